@@ -1,0 +1,4 @@
+// System metrics, the work area and the system colours.
+#pragma once
+
+#include "win32/types.h"

@@ -1,0 +1,89 @@
+// The window manager's model, shared by the files of the Win32 layer (not part of the API).
+//
+// Every window is a Window object owned by the window table and addressed by its HWND,
+// a number that is never reused while the process runs, so that a stale handle is
+// recognised and answered with Win32's failure result. Top-level windows live in screen
+// coordinates; a child's rectangles are in its parent's client coordinates.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace win32::internal {
+
+struct Surface;  // the pixels of a top-level window (gdi)
+
+struct WindowClass {
+    ATOM atom = 0;
+    std::u16string name;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int cbClsExtra = 0;
+    int cbWndExtra = 0;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HICON iconSmall = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    std::u16string menuName;
+    std::vector<BYTE> classExtra;
+    bool system = false;  // one of the predefined classes (Edit, Button, #32768, #32770)
+};
+
+struct Window {
+    HWND handle = nullptr;
+    const WindowClass* windowClass = nullptr;
+    HWND parent = nullptr;  // the parent of a child window; null for a top-level window
+    HWND owner = nullptr;   // the owner of a top-level window
+    std::vector<HWND> children;  // in Z order, top first (creation order for siblings)
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    LONG_PTR id = 0;  // a child's control id, or the HMENU of a top-level window
+    LONG_PTR userData = 0;
+    HINSTANCE instance = nullptr;
+    std::vector<BYTE> extra;  // cbWndExtra bytes, reached with non-negative indexes
+    std::u16string text;      // the text that DefWindowProcW keeps
+
+    RECT windowRect{};  // the whole window: screen coordinates (top level) or parent client
+    RECT clientRect{};  // the client area, in the same coordinates as windowRect
+
+    HICON iconBig = nullptr;  // WM_SETICON
+    HICON iconSmall = nullptr;
+    HMENU systemMenu = nullptr;  // GetSystemMenu, made on first request
+
+    // Painting: the part of the client area that needs painting, in client coordinates.
+    RECT updateRect{};
+    bool needsPaint = false;
+    bool needsErase = false;
+    bool paintInProgress = false;
+    std::shared_ptr<Surface> surface;  // top-level windows only
+
+    bool destroying = false;  // DestroyWindow has begun: WM_DESTROY sent or under way
+};
+
+// The window of a handle, or nullptr for a null, stale or destroyed handle.
+Window* FindWindowObject(HWND hwnd) noexcept;
+
+// Every live window in creation order; used by painting and hit testing.
+std::vector<HWND> AllWindows();
+
+// The top-level ancestor of a window (itself when it is top level), or nullptr.
+Window* TopLevelOf(Window* window) noexcept;
+
+// The predefined window classes register themselves the first time any class is looked
+// up; each lives in its own file (edit_class.cpp, button_class.cpp, ...).
+void RegisterSystemClass(const WNDCLASSEXW& wc);
+
+// Computes a window's client rectangle from its window rectangle and styles, as the
+// default WM_NCCALCSIZE does (border, dialog frame, caption, client edge).
+RECT DefaultClientRect(const RECT& windowRect, DWORD style, DWORD exStyle) noexcept;
+
+// Forgets every window, class (but the predefined ones), timer, queued message, focus and
+// key state: a fresh desktop for the next test.
+void ResetForTesting();
+
+}  // namespace win32::internal
