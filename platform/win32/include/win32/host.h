@@ -1,0 +1,20 @@
+// Hooks of the platform for hosts that are not Windows: things that tests, tools and the
+// program's start-up need and that have no Win32 name (not part of the API).
+#pragma once
+
+#include "win32/types.h"
+
+namespace win32host {
+
+// Writes the pixels of a window as a PNG file: the whole surface of a top-level window,
+// or a child's part of its top-level window's surface (its window rectangle). Paints
+// whatever is waiting to be painted first. False for a stale handle or a failed write.
+bool WriteWindowPng(HWND hwnd, const char* path);
+
+// Turns the blinking of the caret on or off. With blinking off a shown caret stays drawn,
+// so that pictures do not depend on the time they were taken. Off by default under the
+// headless display, on under a real one.
+void SetCaretBlinking(bool blinking) noexcept;
+bool IsCaretBlinking() noexcept;
+
+}  // namespace win32host
