@@ -6,6 +6,11 @@
 
 namespace win32host {
 
+// Destroys every window, empties the clipboard, unregisters the program's window classes
+// and resets the state of every module (queue, focus, timers, key state): a fresh desktop,
+// as each test starts with. Window handles stay unique: none is ever handed out again.
+void ResetDesktop();
+
 // Writes the pixels of a window as a PNG file: the whole surface of a top-level window,
 // or a child's part of its top-level window's surface (its window rectangle). Paints
 // whatever is waiting to be painted first. False for a stale handle or a failed write.
