@@ -1,0 +1,284 @@
+// The Edit class's text model: text, selection, limit, modified flag, one-level undo and
+// the line table (see edit_text_model.h).
+//
+// Every change is made so that a failed allocation leaves the model as it was: the new
+// undo record is built first, then the text is changed (std::u16string's replace either
+// succeeds or changes nothing), then the record is put in place without allocating.
+#include "edit_text_model.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace win32::internal {
+
+namespace {
+
+enum class CharKind { Space, Word, Punct };
+
+bool IsSurrogate(char16_t c) noexcept {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+bool IsHighSurrogate(char16_t c) noexcept {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c) noexcept {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// The class of a unit for word moves, from the system's character types.
+CharKind KindOf(char16_t c) noexcept {
+    if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') return CharKind::Space;
+    if (IsSurrogate(c)) return CharKind::Word;  // characters beyond the first plane
+    WORD type = 0;
+    if (!GetStringTypeW(CT_CTYPE1, &c, 1, &type)) return CharKind::Punct;
+    if (type & (C1_SPACE | C1_BLANK)) return CharKind::Space;
+    if (type & (C1_ALPHA | C1_DIGIT)) return CharKind::Word;
+    return CharKind::Punct;
+}
+
+}  // namespace
+
+void EditTextModel::Select(size_t anchor, size_t caret) noexcept {
+    anchor_ = std::min(anchor, text_.size());
+    caret_ = std::min(caret, text_.size());
+    run_ = Run::None;
+}
+
+void EditTextModel::SetText(std::u16string_view text) {
+    text_.assign(text);
+    anchor_ = caret_ = 0;
+    modified_ = false;
+    EmptyUndoBuffer();
+    LinesChanged();
+}
+
+bool EditTextModel::ReplaceSelection(std::u16string_view text, UndoMode mode) {
+    const size_t start = SelStart();
+    const size_t end = SelEnd();
+    if (start == end && text.empty()) return false;
+
+    const bool extendsRun = mode == UndoMode::Typing && run_ == Run::Typing && canUndo_ &&
+                            start == end && caret_ == undo_.pos + undo_.inserted.size();
+    UndoChange change;
+    if (extendsRun) {
+        undo_.inserted.reserve(undo_.inserted.size() + text.size());
+    } else if (mode != UndoMode::None) {
+        change.pos = start;
+        change.inserted.assign(text);
+        change.deleted = text_.substr(start, end - start);
+    }
+
+    text_.replace(start, end - start, text);
+
+    if (extendsRun) {
+        undo_.inserted.append(text);  // capacity reserved above: cannot fail
+    } else if (mode == UndoMode::None) {
+        EmptyUndoBuffer();
+    } else {
+        undo_ = std::move(change);
+        canUndo_ = true;
+    }
+    anchor_ = caret_ = start + text.size();
+    run_ = mode == UndoMode::Typing ? Run::Typing : Run::None;
+    modified_ = true;
+    LinesChanged();
+    return true;
+}
+
+bool EditTextModel::DeleteRange(size_t start, size_t end, bool mergeable) {
+    end = std::min(end, text_.size());
+    if (start >= end) return false;
+
+    // A run of deletions keeps the caret at the record's position: a Backspace ends there,
+    // a Delete starts there.
+    const bool inRun = mergeable && run_ == Run::Deleting && canUndo_ && undo_.inserted.empty();
+    const bool backward = inRun && end == undo_.pos;
+    const bool forward = inRun && !backward && start == undo_.pos;
+
+    UndoChange change;
+    change.pos = start;
+    if (backward) {
+        change.deleted.reserve(end - start + undo_.deleted.size());
+        change.deleted.append(text_, start, end - start);
+        change.deleted.append(undo_.deleted);
+    } else if (forward) {
+        change.deleted.reserve(undo_.deleted.size() + end - start);
+        change.deleted.append(undo_.deleted);
+        change.deleted.append(text_, start, end - start);
+    } else {
+        change.deleted = text_.substr(start, end - start);
+    }
+
+    text_.erase(start, end - start);
+
+    undo_ = std::move(change);
+    canUndo_ = true;
+    anchor_ = caret_ = start;
+    run_ = mergeable ? Run::Deleting : Run::None;
+    modified_ = true;
+    LinesChanged();
+    return true;
+}
+
+bool EditTextModel::DeleteSelection() {
+    if (!HasSelection()) return false;
+    return DeleteRange(SelStart(), SelEnd(), false);
+}
+
+bool EditTextModel::IsLineBreakAt(size_t pos) const noexcept {
+    return multiline_ && pos + 1 < text_.size() && text_[pos] == u'\r' && text_[pos + 1] == u'\n';
+}
+
+bool EditTextModel::DeleteBackward() {
+    if (HasSelection()) {
+        DeleteRange(SelStart(), SelEnd(), false);
+        run_ = Run::Deleting;  // Backspaces that follow join this deletion
+        return true;
+    }
+    if (caret_ == 0) return false;
+    const size_t start = caret_ >= 2 && IsLineBreakAt(caret_ - 2) ? caret_ - 2 : caret_ - 1;
+    return DeleteRange(start, caret_, true);
+}
+
+bool EditTextModel::DeleteForward() {
+    if (HasSelection()) {
+        DeleteRange(SelStart(), SelEnd(), false);
+        run_ = Run::Deleting;
+        return true;
+    }
+    if (caret_ >= text_.size()) return false;
+    const size_t end = IsLineBreakAt(caret_) ? caret_ + 2 : caret_ + 1;
+    return DeleteRange(caret_, end, true);
+}
+
+bool EditTextModel::DeleteToLineEnd() {
+    if (HasSelection()) return DeleteRange(SelStart(), SelEnd(), false);
+    const size_t end = LineEnd(LineFromChar(caret_));
+    return end > caret_ && DeleteRange(caret_, end, false);
+}
+
+bool EditTextModel::Undo() {
+    if (!canUndo_) return false;
+    const size_t pos = std::min(undo_.pos, text_.size());
+    const size_t count = std::min(undo_.inserted.size(), text_.size() - pos);
+
+    text_.replace(pos, count, undo_.deleted);
+    undo_.pos = pos;
+    undo_.inserted.swap(undo_.deleted);  // undoing again redoes
+
+    // Restored text comes back selected; an insertion taken away leaves the caret where
+    // it began.
+    anchor_ = pos;
+    caret_ = pos + undo_.inserted.size();
+    run_ = Run::None;
+    modified_ = true;
+    LinesChanged();
+    return true;
+}
+
+void EditTextModel::EmptyUndoBuffer() noexcept {
+    canUndo_ = false;
+    undo_.pos = 0;
+    undo_.inserted.clear();
+    undo_.deleted.clear();
+    run_ = Run::None;
+}
+
+void EditTextModel::SetLimit(size_t limit) noexcept {
+    limit_ = limit == 0 || limit > kMaxLimit ? kMaxLimit : limit;
+}
+
+size_t EditTextModel::Room() const noexcept {
+    const size_t kept = text_.size() - (SelEnd() - SelStart());
+    return limit_ > kept ? limit_ - kept : 0;
+}
+
+void EditTextModel::BuildLineCache() const {
+    if (lineCacheValid_) return;
+    std::vector<size_t> starts{0};
+    if (multiline_) {
+        for (size_t i = 0; i + 1 < text_.size(); ++i) {
+            if (text_[i] == u'\r' && text_[i + 1] == u'\n') {
+                starts.push_back(i + 2);
+                ++i;
+            }
+        }
+    }
+    lineStarts_.swap(starts);
+    lineCacheValid_ = true;
+}
+
+size_t EditTextModel::LineCount() const {
+    BuildLineCache();
+    return lineStarts_.size();
+}
+
+size_t EditTextModel::LineFromChar(size_t pos) const {
+    BuildLineCache();
+    pos = std::min(pos, text_.size());
+    auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), pos);
+    return static_cast<size_t>(it - lineStarts_.begin()) - 1;
+}
+
+size_t EditTextModel::LineStart(size_t line) const {
+    BuildLineCache();
+    return line < lineStarts_.size() ? lineStarts_[line] : text_.size();
+}
+
+size_t EditTextModel::LineLength(size_t line) const {
+    BuildLineCache();
+    if (line >= lineStarts_.size()) return 0;
+    const size_t end = line + 1 < lineStarts_.size() ? lineStarts_[line + 1] - 2 : text_.size();
+    return end - lineStarts_[line];
+}
+
+size_t EditTextModel::PreviousPosition(size_t pos) const noexcept {
+    pos = std::min(pos, text_.size());
+    if (pos == 0) return 0;
+    if (pos >= 2 && IsLineBreakAt(pos - 2)) return pos - 2;
+    if (pos >= 2 && IsLowSurrogate(text_[pos - 1]) && IsHighSurrogate(text_[pos - 2]))
+        return pos - 2;
+    return pos - 1;
+}
+
+size_t EditTextModel::NextPosition(size_t pos) const noexcept {
+    pos = std::min(pos, text_.size());
+    if (pos == text_.size()) return pos;
+    if (IsLineBreakAt(pos)) return pos + 2;
+    if (pos + 1 < text_.size() && IsHighSurrogate(text_[pos]) && IsLowSurrogate(text_[pos + 1]))
+        return pos + 2;
+    return pos + 1;
+}
+
+size_t EditTextModel::PreviousWordStart(size_t pos) const noexcept {
+    pos = std::min(pos, text_.size());
+    while (pos > 0 && KindOf(text_[pos - 1]) == CharKind::Space) --pos;
+    if (pos == 0) return 0;
+    const CharKind kind = KindOf(text_[pos - 1]);
+    while (pos > 0 && KindOf(text_[pos - 1]) == kind) --pos;
+    return pos;
+}
+
+size_t EditTextModel::NextWordStart(size_t pos) const noexcept {
+    pos = std::min(pos, text_.size());
+    if (pos < text_.size() && KindOf(text_[pos]) != CharKind::Space) {
+        const CharKind kind = KindOf(text_[pos]);
+        while (pos < text_.size() && KindOf(text_[pos]) == kind) ++pos;
+    }
+    while (pos < text_.size() && KindOf(text_[pos]) == CharKind::Space) ++pos;
+    return pos;
+}
+
+std::pair<size_t, size_t> EditTextModel::WordAt(size_t pos) const noexcept {
+    if (text_.empty()) return {0, 0};
+    pos = std::min(pos, text_.size() - 1);
+    const CharKind kind = KindOf(text_[pos]);
+    size_t first = pos;
+    size_t last = pos + 1;
+    while (first > 0 && KindOf(text_[first - 1]) == kind) --first;
+    while (last < text_.size() && KindOf(text_[last]) == kind) ++last;
+    return {first, last};
+}
+
+}  // namespace win32::internal

@@ -1,0 +1,146 @@
+// The text model of the Edit class, apart from its window procedure.
+//
+// The model keeps the UTF-16 text, the selection as an anchor and an active end (the
+// caret), the text limit, the modified flag and the control's own one-level undo. In a
+// multi-line model the text is cut into lines at each CR LF pair; a single-line model
+// has one line whatever it holds. Positions count UTF-16 units and always lie within
+// the text; every operation clamps what it is given, so no call reads outside the text.
+//
+// The undo buffer holds one change: the text that the change put at a position and the
+// text that it took away there. Undoing swaps the two, so that undoing again redoes.
+// A run of typing and a run of Backspace / Delete each grow one change; anything that
+// moves the selection starts a new one.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace win32::internal {
+
+class EditTextModel {
+public:
+    static constexpr size_t kDefaultLimit = 32767;
+    static constexpr size_t kMaxLimit = 0x7FFFFFFE;
+
+    // How a change enters the undo buffer.
+    enum class UndoMode {
+        NewUnit,  // the change becomes the buffer's one change
+        Typing,   // the change extends a run of typing when it continues one
+        None,     // the change cannot be undone: the buffer is emptied
+    };
+
+    explicit EditTextModel(bool multiline = false) noexcept : multiline_(multiline) {}
+
+    bool Multiline() const noexcept { return multiline_; }
+
+    // Text
+    const std::u16string& Text() const noexcept { return text_; }
+    size_t Length() const noexcept { return text_.size(); }
+
+    // Selection. Start and end are in order; the caret is the active end.
+    size_t Anchor() const noexcept { return anchor_; }
+    size_t Caret() const noexcept { return caret_; }
+    size_t SelStart() const noexcept { return anchor_ < caret_ ? anchor_ : caret_; }
+    size_t SelEnd() const noexcept { return anchor_ < caret_ ? caret_ : anchor_; }
+    bool HasSelection() const noexcept { return anchor_ != caret_; }
+    std::u16string SelectedText() const { return text_.substr(SelStart(), SelEnd() - SelStart()); }
+
+    // Sets the selection from an anchor to an active end, each clamped to the length.
+    // Ends any run of typing or deleting.
+    void Select(size_t anchor, size_t caret) noexcept;
+    void SetCaret(size_t pos) noexcept { Select(pos, pos); }
+    void SelectAll() noexcept { Select(0, text_.size()); }
+
+    // Replaces the whole text: caret at 0, nothing selected, the undo buffer emptied and
+    // the modified flag cleared. Ignores the limit.
+    void SetText(std::u16string_view text);
+
+    // Replaces the selection by text; the caret ends after it. Returns false (and
+    // changes nothing) when the selection is empty and text is empty.
+    bool ReplaceSelection(std::u16string_view text, UndoMode mode);
+
+    // Deletes the selection as a change of its own; false when nothing is selected.
+    bool DeleteSelection();
+
+    // Backspace: the selection, else the unit before the caret (a CR LF pair lying wholly
+    // before the caret as a pair in a multi-line model). False when nothing went.
+    bool DeleteBackward();
+
+    // Delete: the selection, else the unit after the caret (a CR LF pair lying wholly
+    // after it as a pair in a multi-line model). False when nothing went.
+    bool DeleteForward();
+
+    // Ctrl+Delete: the selection, else from the caret to the end of its line, the line
+    // break excluded. False when nothing went.
+    bool DeleteToLineEnd();
+
+    // The control's own undo.
+    bool CanUndo() const noexcept { return canUndo_; }
+    // Swaps the buffer's change with what it replaced; false when there is nothing to undo.
+    bool Undo();
+    void EmptyUndoBuffer() noexcept;
+
+    // Limit on the length that typing and pasting may reach; 0 means the largest.
+    size_t Limit() const noexcept { return limit_; }
+    void SetLimit(size_t limit) noexcept;
+    // How many units may replace the selection without passing the limit.
+    size_t Room() const noexcept;
+
+    bool Modified() const noexcept { return modified_; }
+    void SetModified(bool modified) noexcept { modified_ = modified; }
+
+    // Lines: a multi-line model breaks at each CR LF; a single-line model has one line.
+    // The line table is built on first use after a change, so these may allocate.
+    size_t LineCount() const;
+    size_t LineFromChar(size_t pos) const;  // a position past the end: the last line
+    size_t LineStart(size_t line) const;    // a line past the last: the length
+    size_t LineLength(size_t line) const;   // without its line break
+    size_t LineEnd(size_t line) const { return LineStart(line) + LineLength(line); }
+
+    // Caret moves: one step left or right (a CR LF pair in a multi-line model and a
+    // surrogate pair count as one step), and the word starts before and after a position
+    // (white space is skipped, then one run of letters and digits or of punctuation).
+    size_t PreviousPosition(size_t pos) const noexcept;
+    size_t NextPosition(size_t pos) const noexcept;
+    size_t PreviousWordStart(size_t pos) const noexcept;
+    size_t NextWordStart(size_t pos) const noexcept;
+
+    // The bounds of the word (or run of spaces or punctuation) at a position, for a
+    // double click: [first, second).
+    std::pair<size_t, size_t> WordAt(size_t pos) const noexcept;
+
+private:
+    enum class Run { None, Typing, Deleting };
+
+    struct UndoChange {
+        size_t pos = 0;
+        std::u16string inserted;  // what the change put at pos (now in the text)
+        std::u16string deleted;   // what the change took away at pos
+    };
+
+    // Removes [start, end) and enters it in the undo buffer, merging with a run of
+    // deletions that ends at the caret.
+    bool DeleteRange(size_t start, size_t end, bool mergeable);
+    bool IsLineBreakAt(size_t pos) const noexcept;
+    void LinesChanged() noexcept { lineCacheValid_ = false; }
+    void BuildLineCache() const;
+
+    bool multiline_ = false;
+    std::u16string text_;
+    size_t anchor_ = 0;
+    size_t caret_ = 0;
+    size_t limit_ = kDefaultLimit;
+    bool modified_ = false;
+
+    bool canUndo_ = false;
+    UndoChange undo_;
+    Run run_ = Run::None;
+
+    mutable std::vector<size_t> lineStarts_;  // start of each line, cached
+    mutable bool lineCacheValid_ = false;
+};
+
+}  // namespace win32::internal

@@ -1,0 +1,439 @@
+// The Edit class's text model on its own: edits, the one-level undo, lines, caret moves
+// and the limit, each as a table of cases.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../../platform/win32/src/edit_text_model.h"
+
+using win32::internal::EditTextModel;
+using UndoMode = EditTextModel::UndoMode;
+
+namespace {
+
+struct State {
+    std::u16string text;
+    size_t anchor;
+    size_t caret;
+};
+
+EditTextModel Make(bool multiline, const std::u16string& text, size_t anchor, size_t caret) {
+    EditTextModel model(multiline);
+    model.SetText(text);
+    model.Select(anchor, caret);
+    return model;
+}
+
+void ExpectState(const EditTextModel& model, const State& expected, const std::string& where) {
+    EXPECT_EQ(model.Text(), expected.text) << where;
+    EXPECT_EQ(model.Anchor(), expected.anchor) << where;
+    EXPECT_EQ(model.Caret(), expected.caret) << where;
+}
+
+void Type(EditTextModel& model, std::u16string_view text) {
+    for (char16_t c : text) model.ReplaceSelection(std::u16string(1, c), UndoMode::Typing);
+}
+
+struct EditCase {
+    const char* name;
+    bool multiline;
+    State before;
+    std::function<bool(EditTextModel&)> op;
+    bool changes;
+    State after;
+};
+
+TEST(EditTextModel, EditsChangeTextAndSelection) {
+    auto replace = [](std::u16string t) {
+        return [t](EditTextModel& m) { return m.ReplaceSelection(t, UndoMode::NewUnit); };
+    };
+    auto backspace = [](EditTextModel& m) { return m.DeleteBackward(); };
+    auto del = [](EditTextModel& m) { return m.DeleteForward(); };
+    auto toLineEnd = [](EditTextModel& m) { return m.DeleteToLineEnd(); };
+    auto clear = [](EditTextModel& m) { return m.DeleteSelection(); };
+
+    const std::vector<EditCase> cases = {
+        {"insert at caret", false, {u"abc", 1, 1}, replace(u"XY"), true, {u"aXYbc", 3, 3}},
+        {"replace reversed selection",
+         false,
+         {u"abcde", 4, 1},
+         replace(u"Z"),
+         true,
+         {u"aZe", 2, 2}},
+        {"empty text over empty selection",
+         false,
+         {u"abc", 2, 2},
+         replace(u""),
+         false,
+         {u"abc", 2, 2}},
+        {"empty text deletes selection", false, {u"abc", 0, 2}, replace(u""), true, {u"c", 0, 0}},
+        {"backspace one unit", false, {u"abc", 2, 2}, backspace, true, {u"ac", 1, 1}},
+        {"backspace at 0", false, {u"abc", 0, 0}, backspace, false, {u"abc", 0, 0}},
+        {"backspace selection", false, {u"abcd", 3, 1}, backspace, true, {u"ad", 1, 1}},
+        {"backspace CR LF pair multi", true, {u"a\r\nb", 3, 3}, backspace, true, {u"ab", 1, 1}},
+        {"backspace CR LF single: LF only",
+         false,
+         {u"a\r\nb", 3, 3},
+         backspace,
+         true,
+         {u"a\rb", 2, 2}},
+        {"backspace inside pair: CR only",
+         true,
+         {u"a\r\nb", 2, 2},
+         backspace,
+         true,
+         {u"a\nb", 1, 1}},
+        {"backspace surrogate: one unit",
+         false,
+         {u"a\U0001F600", 3, 3},
+         backspace,
+         true,
+         {u"a\xD83D", 2, 2}},
+        {"delete one unit", false, {u"abc", 1, 1}, del, true, {u"ac", 1, 1}},
+        {"delete at end", false, {u"abc", 3, 3}, del, false, {u"abc", 3, 3}},
+        {"delete CR LF pair multi", true, {u"a\r\nb", 1, 1}, del, true, {u"ab", 1, 1}},
+        {"delete CR LF single: CR only", false, {u"a\r\nb", 1, 1}, del, true, {u"a\nb", 1, 1}},
+        {"delete inside pair: LF only", true, {u"a\r\nb", 2, 2}, del, true, {u"a\rb", 2, 2}},
+        {"delete selection", false, {u"abcd", 1, 3}, del, true, {u"ad", 1, 1}},
+        {"ctrl+delete to line end",
+         true,
+         {u"ab cd\r\nef", 1, 1},
+         toLineEnd,
+         true,
+         {u"a\r\nef", 1, 1}},
+        {"ctrl+delete at line end",
+         true,
+         {u"ab\r\nef", 2, 2},
+         toLineEnd,
+         false,
+         {u"ab\r\nef", 2, 2}},
+        {"ctrl+delete single-line to end",
+         false,
+         {u"ab\r\nef", 1, 1},
+         toLineEnd,
+         true,
+         {u"a", 1, 1}},
+        {"ctrl+delete selection", true, {u"abc\r\nd", 3, 5}, toLineEnd, true, {u"abcd", 3, 3}},
+        {"clear selection", false, {u"abcd", 1, 3}, clear, true, {u"ad", 1, 1}},
+        {"clear without selection", false, {u"abcd", 2, 2}, clear, false, {u"abcd", 2, 2}},
+    };
+    for (const auto& c : cases) {
+        EditTextModel m = Make(c.multiline, c.before.text, c.before.anchor, c.before.caret);
+        EXPECT_EQ(c.op(m), c.changes) << c.name;
+        ExpectState(m, c.after, c.name);
+        EXPECT_EQ(m.Modified(), c.changes) << c.name;
+    }
+}
+
+struct UndoCase {
+    const char* name;
+    bool multiline;
+    State before;
+    std::function<void(EditTextModel&)> edits;
+    State edited;
+    State undone;  // after one undo; a second undo must give `edited` again
+};
+
+TEST(EditTextModel, UndoRevertsOneUnitAndUndoingAgainRedoes) {
+    const std::vector<UndoCase> cases = {
+        {"typing run is one unit",
+         false,
+         {u"", 0, 0},
+         [](auto& m) { Type(m, u"abc"); },
+         {u"abc", 3, 3},
+         {u"", 0, 0}},
+        {"caret move starts a new unit",
+         false,
+         {u"", 0, 0},
+         [](auto& m) {
+             Type(m, u"ab");
+             m.SetCaret(2);
+             Type(m, u"c");
+         },
+         {u"abc", 3, 3},
+         {u"ab", 2, 2}},
+        {"typing over a selection restores it selected",
+         false,
+         {u"hello", 1, 4},
+         [](auto& m) { Type(m, u"XY"); },
+         {u"hXYo", 3, 3},
+         {u"hello", 1, 4}},
+        {"backspaces merge and come back selected",
+         false,
+         {u"abcd", 4, 4},
+         [](auto& m) {
+             m.DeleteBackward();
+             m.DeleteBackward();
+             m.DeleteBackward();
+         },
+         {u"a", 1, 1},
+         {u"abcd", 1, 4}},
+        {"deletes merge",
+         false,
+         {u"abcd", 1, 1},
+         [](auto& m) {
+             m.DeleteForward();
+             m.DeleteForward();
+         },
+         {u"ad", 1, 1},
+         {u"abcd", 1, 3}},
+        {"backspace and delete merge",
+         false,
+         {u"abcd", 2, 2},
+         [](auto& m) {
+             m.DeleteBackward();
+             m.DeleteForward();
+         },
+         {u"ad", 1, 1},
+         {u"abcd", 1, 3}},
+        {"backspace over a selection joins the run",
+         false,
+         {u"abcdef", 3, 5},
+         [](auto& m) {
+             m.DeleteBackward();
+             m.DeleteBackward();
+         },
+         {u"abf", 2, 2},
+         {u"abcdef", 2, 5}},
+        {"CR LF pairs merge as pairs",
+         true,
+         {u"a\r\n\r\n", 5, 5},
+         [](auto& m) {
+             m.DeleteBackward();
+             m.DeleteBackward();
+         },
+         {u"a", 1, 1},
+         {u"a\r\n\r\n", 1, 5}},
+        {"backspace after typing is a unit of its own",
+         false,
+         {u"", 0, 0},
+         [](auto& m) {
+             Type(m, u"abc");
+             m.DeleteBackward();
+         },
+         {u"ab", 2, 2},
+         {u"abc", 2, 3}},
+        {"a moved caret breaks a deletion run",
+         false,
+         {u"abcd", 4, 4},
+         [](auto& m) {
+             m.DeleteBackward();
+             m.SetCaret(1);
+             m.DeleteBackward();
+         },
+         {u"bc", 0, 0},
+         {u"abc", 0, 1}},
+        {"replacement units do not merge",
+         false,
+         {u"", 0, 0},
+         [](auto& m) {
+             m.ReplaceSelection(u"ab", UndoMode::NewUnit);
+             m.ReplaceSelection(u"cd", UndoMode::NewUnit);
+         },
+         {u"abcd", 4, 4},
+         {u"ab", 2, 2}},
+        {"typing after a replacement is new",
+         false,
+         {u"", 0, 0},
+         [](auto& m) {
+             m.ReplaceSelection(u"ab", UndoMode::NewUnit);
+             Type(m, u"cd");
+         },
+         {u"abcd", 4, 4},
+         {u"ab", 2, 2}},
+        {"clear then typing",
+         false,
+         {u"abcd", 0, 4},
+         [](auto& m) {
+             m.DeleteSelection();
+             Type(m, u"x");
+         },
+         {u"x", 1, 1},
+         {u"", 0, 0}},
+    };
+    for (const auto& c : cases) {
+        EditTextModel m = Make(c.multiline, c.before.text, c.before.anchor, c.before.caret);
+        EXPECT_FALSE(m.CanUndo()) << c.name;
+        c.edits(m);
+        ExpectState(m, c.edited, c.name);
+        ASSERT_TRUE(m.CanUndo()) << c.name;
+        EXPECT_TRUE(m.Undo()) << c.name;
+        ExpectState(m, c.undone, std::string(c.name) + " (undone)");
+        EXPECT_TRUE(m.CanUndo()) << c.name;
+        EXPECT_TRUE(m.Undo()) << c.name;
+        // Redo brings back the text; restored text stands selected, as any undo leaves it.
+        EXPECT_EQ(m.Text(), c.edited.text) << c.name << " (redone)";
+        EXPECT_EQ(m.SelEnd(), c.edited.caret) << c.name << " (redone)";
+    }
+}
+
+TEST(EditTextModel, UndoBufferIsEmptiedBySetTextAndUnrecordedChanges) {
+    EditTextModel m(false);
+    EXPECT_FALSE(m.Undo());
+    Type(m, u"abc");
+    EXPECT_TRUE(m.Modified());
+    m.SetText(u"new");
+    EXPECT_FALSE(m.CanUndo());
+    EXPECT_FALSE(m.Modified());
+    EXPECT_EQ(m.Caret(), 0u);
+
+    Type(m, u"x");
+    m.ReplaceSelection(u"y", UndoMode::None);
+    EXPECT_FALSE(m.CanUndo());
+    EXPECT_FALSE(m.Undo());
+    EXPECT_EQ(m.Text(), u"xynew");
+
+    Type(m, u"z");
+    m.EmptyUndoBuffer();
+    EXPECT_FALSE(m.CanUndo());
+    // A typing run does not continue into a buffer that was emptied.
+    Type(m, u"w");
+    m.Undo();
+    EXPECT_EQ(m.Text(), u"xyznew");
+}
+
+TEST(EditTextModel, SelectionIsClampedToTheText) {
+    EditTextModel m = Make(false, u"abc", 100, 7);
+    EXPECT_EQ(m.Anchor(), 3u);
+    EXPECT_EQ(m.Caret(), 3u);
+    m.Select(3, 1);
+    EXPECT_EQ(m.SelStart(), 1u);
+    EXPECT_EQ(m.SelEnd(), 3u);
+    EXPECT_EQ(m.SelectedText(), u"bc");
+}
+
+TEST(EditTextModel, LineTable) {
+    struct LineCase {
+        bool multiline;
+        std::u16string text;
+        std::vector<std::pair<size_t, size_t>> lines;  // start, length
+    };
+    const std::vector<LineCase> cases = {
+        {true, u"", {{0, 0}}},
+        {true, u"abc", {{0, 3}}},
+        {true, u"ab\r\ncde\r\n", {{0, 2}, {4, 3}, {9, 0}}},
+        {true, u"\r\n\r\n", {{0, 0}, {2, 0}, {4, 0}}},
+        {true, u"a\rb\nc", {{0, 5}}},  // a lone CR or LF breaks no line
+        {true, u"a\r\r\nb", {{0, 2}, {4, 1}}},
+        {false, u"ab\r\ncd", {{0, 6}}},
+    };
+    for (const auto& c : cases) {
+        EditTextModel m(c.multiline);
+        m.SetText(c.text);
+        ASSERT_EQ(m.LineCount(), c.lines.size()) << testing::PrintToString(c.text);
+        for (size_t line = 0; line < c.lines.size(); ++line) {
+            const auto [start, length] = c.lines[line];
+            EXPECT_EQ(m.LineStart(line), start) << line;
+            EXPECT_EQ(m.LineLength(line), length) << line;
+            EXPECT_EQ(m.LineFromChar(start), line);
+            EXPECT_EQ(m.LineFromChar(start + length), line);
+        }
+        EXPECT_EQ(m.LineStart(c.lines.size()), c.text.size());
+        EXPECT_EQ(m.LineLength(c.lines.size()), 0u);
+        EXPECT_EQ(m.LineFromChar(c.text.size() + 10), c.lines.size() - 1);
+    }
+}
+
+TEST(EditTextModel, LineTableFollowsEdits) {
+    EditTextModel m(true);
+    m.SetText(u"ab");
+    EXPECT_EQ(m.LineCount(), 1u);
+    m.SetCaret(1);
+    m.ReplaceSelection(u"\r\n", UndoMode::Typing);
+    EXPECT_EQ(m.LineCount(), 2u);
+    EXPECT_EQ(m.LineStart(1), 3u);
+    m.DeleteBackward();
+    EXPECT_EQ(m.LineCount(), 1u);
+    m.Undo();
+    EXPECT_EQ(m.LineCount(), 2u);
+}
+
+TEST(EditTextModel, StepsSkipLineBreakPairsAndSurrogatePairs) {
+    struct StepCase {
+        bool multiline;
+        std::u16string text;
+        size_t pos;
+        size_t previous;
+        size_t next;
+    };
+    const std::vector<StepCase> cases = {
+        {false, u"abc", 0, 0, 1},          {false, u"abc", 3, 2, 3},
+        {false, u"abc", 99, 2, 3},         {true, u"a\r\nb", 1, 0, 3},
+        {true, u"a\r\nb", 3, 1, 4},        {false, u"a\r\nb", 1, 0, 2},
+        {false, u"a\U0001F600b", 1, 0, 3}, {false, u"a\U0001F600b", 3, 1, 4},
+        {false, u"\xDC00\xD800", 1, 0, 2},  // reversed halves are two units
+    };
+    for (const auto& c : cases) {
+        EditTextModel m(c.multiline);
+        m.SetText(c.text);
+        EXPECT_EQ(m.PreviousPosition(c.pos), c.previous) << c.pos;
+        EXPECT_EQ(m.NextPosition(c.pos), c.next) << c.pos;
+    }
+}
+
+TEST(EditTextModel, WordStarts) {
+    struct WordCase {
+        std::u16string text;
+        size_t pos;
+        size_t previous;
+        size_t next;
+    };
+    const std::vector<WordCase> cases = {
+        {u"one two  three", 0, 0, 4},
+        {u"one two  three", 4, 0, 9},
+        {u"one two  three", 6, 4, 9},
+        {u"one two  three", 9, 4, 14},
+        {u"one two  three", 14, 9, 14},
+        {u"foo.bar", 0, 0, 3},
+        {u"foo.bar", 3, 0, 4},
+        {u"foo.bar", 7, 4, 7},
+        {u"foo_bar", 0, 0, 3},
+        {u"a...b", 1, 0, 4},
+        {u"   abc", 0, 0, 3},
+        {u"   abc", 3, 0, 6},
+        {u"    ", 2, 0, 4},
+        {u"ab\r\ncd", 2, 0, 4},
+        {u"ab\r\ncd", 4, 0, 6},
+        {u"x1 y2", 0, 0, 3},
+        {u"", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EditTextModel m(true);
+        m.SetText(c.text);
+        EXPECT_EQ(m.PreviousWordStart(c.pos), c.previous)
+            << testing::PrintToString(c.text) << c.pos;
+        EXPECT_EQ(m.NextWordStart(c.pos), c.next) << testing::PrintToString(c.text) << c.pos;
+    }
+}
+
+TEST(EditTextModel, WordAtGivesTheRunUnderAPosition) {
+    using Range = std::pair<size_t, size_t>;
+    EditTextModel m(false);
+    m.SetText(u"one, two");
+    EXPECT_EQ(m.WordAt(1), Range(0, 3));
+    EXPECT_EQ(m.WordAt(3), Range(3, 4));
+    EXPECT_EQ(m.WordAt(6), Range(5, 8));
+    EXPECT_EQ(m.WordAt(8), Range(5, 8));  // the end: the last word
+    m.SetText(u"");
+    EXPECT_EQ(m.WordAt(0), Range(0, 0));
+}
+
+TEST(EditTextModel, LimitAndRoom) {
+    EditTextModel m(false);
+    EXPECT_EQ(m.Limit(), EditTextModel::kDefaultLimit);
+    m.SetLimit(0);
+    EXPECT_EQ(m.Limit(), EditTextModel::kMaxLimit);
+    m.SetLimit(5);
+    m.SetText(u"abc");
+    m.SetCaret(3);
+    EXPECT_EQ(m.Room(), 2u);
+    m.Select(0, 2);
+    EXPECT_EQ(m.Room(), 4u);
+    m.SetText(u"abcdefgh");  // set text ignores the limit
+    m.SetCaret(1);
+    EXPECT_EQ(m.Room(), 0u);
+}
+
+}  // namespace
