@@ -2,6 +2,13 @@
 // Windows. Names, types and values are Win32's; the implementation is this project's.
 #pragma once
 
+#ifdef RC_INVOKED
+// The resource compiler sees only the constants a resource script uses.
+#include "win32/styles.h"
+#include "win32/messages.h"
+#include "win32/version.h"
+#include "win32/resource_loading.h"
+#else
 #include "win32/types.h"
 #include "win32/error.h"
 #include "win32/messages.h"
@@ -18,3 +25,5 @@
 #include "win32/dialog.h"
 #include "win32/resource_loading.h"
 #include "win32/gdi.h"
+#include "win32/version.h"
+#endif

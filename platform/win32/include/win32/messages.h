@@ -1,7 +1,9 @@
 // Message numbers and notification codes, with Win32's values.
 #pragma once
 
+#ifndef RC_INVOKED
 #include "win32/types.h"
+#endif
 
 // Window messages
 #define WM_NULL 0x0000

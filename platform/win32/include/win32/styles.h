@@ -1,7 +1,9 @@
 // Window, edit, button and dialog styles, with Win32's values.
 #pragma once
 
+#ifndef RC_INVOKED
 #include "win32/types.h"
+#endif
 
 // Window styles
 #define WS_OVERLAPPED 0x00000000L
