@@ -4,6 +4,8 @@
 
 #include "win32/types.h"
 
+#include <functional>
+
 namespace win32host {
 
 // Destroys every window, empties the clipboard, unregisters the program's window classes
@@ -21,5 +23,11 @@ bool WriteWindowPng(HWND hwnd, const char* path);
 // headless display, on under a real one.
 void SetCaretBlinking(bool blinking) noexcept;
 bool IsCaretBlinking() noexcept;
+
+// Called when a message loop would wait and nothing can arrive (the headless display,
+// no timer pending). It may queue input (SendInput, PostMessageW) and returns whether it
+// did; when it queued nothing the loop raises std::runtime_error instead of hanging.
+using IdleHandler = std::function<bool()>;
+void SetIdleHandler(IdleHandler handler);
 
 }  // namespace win32host

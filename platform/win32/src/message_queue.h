@@ -1,0 +1,77 @@
+// The seams between the parts of the thread's message queue (not part of the API).
+//
+// The queue keeps posted messages; input.cpp keeps the hardware input that becomes
+// keyboard and mouse messages when they are retrieved; timers.cpp keeps the timers that
+// become WM_TIMER; focus.cpp keeps the focus, active and capture windows. Retrieval asks
+// each part in turn, always with the same filter.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+namespace win32::internal {
+
+// What GetMessageW / PeekMessageW look for: a window (with its descendants), only thread
+// messages (hwnd -1), or anything (null); and a range of message numbers.
+struct MessageFilter {
+    HWND hwnd = nullptr;
+    UINT first = 0;
+    UINT last = 0;
+
+    bool MatchesWindow(HWND target) const noexcept;
+    bool MatchesMessage(UINT message) const noexcept;
+    bool Matches(HWND target, UINT message) const noexcept {
+        return MatchesWindow(target) && MatchesMessage(message);
+    }
+};
+
+// message_queue.cpp: puts a message at the front of the posted queue, so that it is the
+// next one retrieved (the character message that TranslateMessage makes).
+void PostMessageAtFront(const MSG& msg);
+// Notes that input of the QS_* kinds arrived, for GetQueueStatus.
+void NoteArrival(UINT kinds) noexcept;
+
+// input.cpp: the next keyboard or mouse message made from queued hardware input that
+// the filter accepts. With remove, the input is taken from the queue and the key state
+// follows the message (and a button press may activate its window first).
+bool NextInputMessage(MSG* msg, const MessageFilter& filter, bool remove);
+// The QS_KEY / QS_MOUSEMOVE / QS_MOUSEBUTTON bits of the hardware input now queued.
+UINT QueuedInputKinds() noexcept;
+// The cursor position in screen coordinates.
+POINT CursorPosition() noexcept;
+// Clears key state, hardware input, the cursor and the double-click memory.
+void ResetInput() noexcept;
+
+// timers.cpp: the WM_TIMER of the due timer the filter accepts that has waited longest.
+// With remove, the timer is due again one period from now.
+bool NextTimerMessage(MSG* msg, const MessageFilter& filter, bool remove);
+// Milliseconds until the next timer is due (0 when one is due), or nothing without timers.
+std::optional<DWORD> MillisecondsUntilNextTimer();
+// Whether proc is the TIMERPROC of the timer (hwnd, id).
+bool IsTimerProc(HWND hwnd, UINT_PTR id, LPARAM proc) noexcept;
+void ResetTimers() noexcept;
+void ForgetTimersOf(HWND hwnd) noexcept;
+
+// focus.cpp: activates the top-level window of hwnd (state WA_ACTIVE or WA_CLICKACTIVE)
+// and returns the window that was active.
+HWND ActivateWindow(HWND hwnd, WORD state);
+// The focus, active and capture windows, or null (never a window that is gone).
+HWND FocusWindow() noexcept;
+HWND ActiveWindow() noexcept;
+HWND CaptureWindow() noexcept;
+void ForgetFocusOf(HWND hwnd) noexcept;
+void ResetFocus() noexcept;
+
+// Forgets what the queue, input, focus, timers and idle handler keep about windows,
+// messages and keys; registered with the window manager's desktop reset.
+void ResetMessageQueue() noexcept;
+// Registers ResetMessageQueue with the desktop reset, once; each part's state calls it
+// when it is first used.
+void RegisterQueueReset() noexcept;
+
+// Called by the window manager when a window is destroyed: focus, activation, capture
+// and timers let go of it.
+void ForgetWindow(HWND hwnd) noexcept;
+
+}  // namespace win32::internal
