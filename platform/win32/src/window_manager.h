@@ -36,8 +36,8 @@ struct WindowClass {
 struct Window {
     HWND handle = nullptr;
     const WindowClass* windowClass = nullptr;
-    HWND parent = nullptr;  // the parent of a child window; null for a top-level window
-    HWND owner = nullptr;   // the owner of a top-level window
+    HWND parent = nullptr;       // the parent of a child window; null for a top-level window
+    HWND owner = nullptr;        // the owner of a top-level window
     std::vector<HWND> children;  // in Z order, top first (creation order for siblings)
     WNDPROC proc = nullptr;
     DWORD style = 0;
@@ -50,6 +50,7 @@ struct Window {
 
     RECT windowRect{};  // the whole window: screen coordinates (top level) or parent client
     RECT clientRect{};  // the client area, in the same coordinates as windowRect
+    RECT normalRect{};  // the window rectangle to go back to when a maximised window restores
 
     HICON iconBig = nullptr;  // WM_SETICON
     HICON iconSmall = nullptr;
@@ -74,6 +75,25 @@ std::vector<HWND> AllWindows();
 // The top-level ancestor of a window (itself when it is top level), or nullptr.
 Window* TopLevelOf(Window* window) noexcept;
 
+// The desktop window: it exists from the start and is never destroyed. The top-level
+// windows are its children in the window tree (their parent field stays null).
+Window* DesktopWindowObject() noexcept;
+
+// Every top-level window in Z order, top first.
+std::vector<HWND> TopLevelWindows();
+
+// Screen coordinates of a window's client origin and of its window rectangle.
+POINT ClientOriginOnScreen(const Window* window) noexcept;
+RECT WindowRectOnScreen(const Window* window) noexcept;
+
+// True when the window and every ancestor have WS_VISIBLE (IsWindowVisible).
+bool IsShownOnScreen(const Window* window) noexcept;
+
+// The first visible window that needs painting, parents before their children, among
+// `filter` and its descendants (every window when filter is null); nullptr when none does.
+// The message queue turns it into WM_PAINT when nothing else is waiting.
+HWND NextWindowNeedingPaint(HWND filter = nullptr) noexcept;
+
 // The predefined window classes register themselves the first time any class is looked
 // up; each lives in its own file (edit_class.cpp, button_class.cpp, ...).
 void RegisterSystemClass(const WNDCLASSEXW& wc);
@@ -83,7 +103,12 @@ void RegisterSystemClass(const WNDCLASSEXW& wc);
 RECT DefaultClientRect(const RECT& windowRect, DWORD style, DWORD exStyle) noexcept;
 
 // Forgets every window, class (but the predefined ones), timer, queued message, focus and
-// key state: a fresh desktop for the next test.
+// key state: a fresh desktop for the next test (win32host::ResetDesktop).
 void ResetForTesting();
+
+// Adds a function that ResetForTesting calls after the windows are gone, so that each
+// module (queue, focus, timers, key state, menus …) forgets its own state. Registering
+// the same function twice keeps one entry.
+void RegisterResetHook(void (*hook)());
 
 }  // namespace win32::internal

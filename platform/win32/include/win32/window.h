@@ -116,6 +116,24 @@ typedef struct tagSTYLESTRUCT {
 #define MA_NOACTIVATE 3
 #define MA_NOACTIVATEANDEAT 4
 
+// WM_NCHITTEST results beyond the client area and the caption
+#define HTSIZE 4
+#define HTMENU 5
+#define HTHSCROLL 6
+#define HTVSCROLL 7
+#define HTMINBUTTON 8
+#define HTMAXBUTTON 9
+#define HTLEFT 10
+#define HTRIGHT 11
+#define HTTOP 12
+#define HTTOPLEFT 13
+#define HTTOPRIGHT 14
+#define HTBOTTOM 15
+#define HTBOTTOMLEFT 16
+#define HTBOTTOMRIGHT 17
+#define HTBORDER 18
+#define HTHELP 21
+
 // WM_SHOWWINDOW reasons (lParam)
 #define SW_PARENTCLOSING 1
 #define SW_OTHERZOOM 2

@@ -1,0 +1,16 @@
+// The common controls library's initialisation. The program uses only the predefined
+// classes, which exist from the start, so there is nothing to register.
+#include <commctrl.h>
+#include <windows.h>
+
+// InitCommonControlsEx: the record's dwSize must be sizeof(INITCOMMONCONTROLSEX).
+BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce) {
+    if (!picce || picce->dwSize != sizeof(INITCOMMONCONTROLSEX)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// InitCommonControls: the same for the classes every program gets.
+void WINAPI InitCommonControls() {}
