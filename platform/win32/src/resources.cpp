@@ -299,7 +299,7 @@ int BestIconEntry(const GRPICONDIRENTRY* entries, int count, int cx, int cy) {
 HICON StockIcon(LPCWSTR name) {
     static HICON application = nullptr;
     if (!IS_INTRESOURCE(name) || LOWORD(name) < 32512 || LOWORD(name) > 32517) return nullptr;
-    if (application == nullptr) {
+    if (application == nullptr || win32::internal::FindIcon(application) == nullptr) {
         // A plain framed window picture, 32 × 32, for the stock icons.
         win32::internal::Icon icon;
         icon.width = icon.height = 32;
@@ -312,7 +312,7 @@ HICON StockIcon(LPCWSTR name) {
                 icon.pixels[y * 32 + x] = frame ? 0xFF000000u : caption ? 0xFF000080u : 0xFFFFFFFFu;
             }
         }
-        application = win32::internal::AddIcon(std::move(icon));
+        application = win32::internal::CreateIconObject(std::move(icon));
     }
     return application;
 }
@@ -350,7 +350,7 @@ HICON WINAPI CreateIconFromResourceEx(PBYTE presbits, DWORD dwResSize, BOOL fIco
         return nullptr;
     }
     icon.shared = (Flags & LR_SHARED) != 0;
-    return win32::internal::AddIcon(std::move(icon));
+    return win32::internal::CreateIconObject(std::move(icon));
 }
 
 // LoadIconW: a shared icon from an RT_GROUP_ICON of the module, the image fitting
@@ -370,8 +370,12 @@ HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
     const ResourceEntry* entry = reinterpret_cast<const ResourceEntry*>(group);
 
     static std::vector<std::pair<const ResourceEntry*, HICON>> loaded;
-    for (const auto& [source, icon] : loaded) {
-        if (source == entry) return icon;
+    // Shared icons are made once per group (again after the desktop was reset).
+    for (auto it = loaded.begin(); it != loaded.end(); ++it) {
+        if (it->first != entry) continue;
+        if (win32::internal::FindIcon(it->second) != nullptr) return it->second;
+        loaded.erase(it);
+        break;
     }
 
     if (entry->size < 6) return nullptr;
@@ -393,7 +397,7 @@ HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
         return nullptr;
     }
     icon.shared = true;
-    HICON handle = win32::internal::AddIcon(std::move(icon));
+    HICON handle = win32::internal::CreateIconObject(std::move(icon));
     loaded.emplace_back(entry, handle);
     return handle;
 }
@@ -406,7 +410,7 @@ BOOL WINAPI DestroyIcon(HICON hIcon) {
         return FALSE;
     }
     if (icon->shared) return TRUE;
-    return win32::internal::RemoveIcon(hIcon) ? TRUE : FALSE;
+    return win32::internal::DestroyIconObject(hIcon) ? TRUE : FALSE;
 }
 
 // LoadCursorW: cursors are the display's own; every system cursor gets a distinct handle.

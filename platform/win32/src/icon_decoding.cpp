@@ -1,23 +1,14 @@
-// Icon objects behind HICON handles, and the decoding of icon images: device-independent
-// bitmaps with their AND mask (1, 4, 8, 24 and 32 bits per pixel) and PNG images.
+// Decoding of icon images: device-independent bitmaps with their AND mask (1, 4, 8, 24 and
+// 32 bits per pixel) and PNG images, into the icon model of icon.h.
 #include "icon.h"
 
 #include <png.h>
 
 #include <cstring>
-#include <map>
-#include <memory>
 
 namespace win32::internal {
 
 namespace {
-
-std::map<uintptr_t, std::unique_ptr<Icon>>& IconTable() {
-    static std::map<uintptr_t, std::unique_ptr<Icon>> table;
-    return table;
-}
-
-uintptr_t g_nextIcon = 0x30010;
 
 bool IsPng(const BYTE* data, size_t size) {
     static const BYTE signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -113,6 +104,7 @@ bool DecodeDib(const BYTE* data, size_t size, Icon& out) {
         }
     }
     // Without alpha in the colour bits, the AND mask says what is transparent.
+    out.andMask.assign(size_t(width) * size_t(height), 0);
     if (!anyAlpha) {
         for (LONG row = 0; row < height; ++row) {
             const BYTE* mask = data + maskOffset + maskStride * size_t(height - 1 - row);
@@ -120,6 +112,7 @@ bool DecodeDib(const BYTE* data, size_t size, Icon& out) {
                 uint32_t& pixel = out.pixels[size_t(row) * size_t(width) + size_t(x)];
                 const bool transparent = hasMask && ((mask[x / 8] >> (7 - x % 8)) & 1);
                 pixel = transparent ? 0 : (pixel | 0xFF000000u);
+                out.andMask[size_t(row) * size_t(width) + size_t(x)] = transparent ? 1 : 0;
             }
         }
     }
@@ -127,27 +120,6 @@ bool DecodeDib(const BYTE* data, size_t size, Icon& out) {
 }
 
 }  // namespace
-
-const Icon* FindIcon(HICON icon) noexcept {
-    auto& table = IconTable();
-    auto it = table.find(reinterpret_cast<uintptr_t>(icon));
-    return it == table.end() ? nullptr : it->second.get();
-}
-
-HICON AddIcon(Icon icon) {
-    const uintptr_t handle = g_nextIcon;
-    IconTable().emplace(handle, std::make_unique<Icon>(std::move(icon)));
-    g_nextIcon += 4;
-    return reinterpret_cast<HICON>(handle);
-}
-
-bool RemoveIcon(HICON icon) noexcept {
-    auto& table = IconTable();
-    auto it = table.find(reinterpret_cast<uintptr_t>(icon));
-    if (it == table.end() || it->second->shared) return false;
-    table.erase(it);
-    return true;
-}
 
 bool DecodeIconImage(const BYTE* data, size_t size, Icon& out) {
     if (data == nullptr || size == 0) return false;
