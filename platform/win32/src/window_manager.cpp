@@ -87,10 +87,6 @@ bool EqualNoCase(std::u16string_view a, std::u16string_view b) noexcept {
     return true;
 }
 
-std::u16string_view View(LPCWSTR s) noexcept {
-    return s ? std::u16string_view(s) : std::u16string_view();
-}
-
 void EnsureSystemClasses();
 
 // A class named by string or by atom (MAKEINTATOM), or nullptr.
