@@ -4,6 +4,7 @@
 // (close, the system menu, help, the context menu) go up to the window that handles them.
 #include <algorithm>
 
+#include "window_frame.h"
 #include "window_manager.h"
 
 using namespace win32::internal;
@@ -310,6 +311,8 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             return OnQueryDragIcon(w);
         case WM_NCACTIVATE:
             return TRUE;
+        case WM_NCLBUTTONDOWN:
+            return FrameNcLButtonDown(hWnd, wParam, lParam);
         case WM_GETDLGCODE:
             return 0;
         default:

@@ -2,7 +2,13 @@
 
 namespace win32::internal {
 
+void RegisterButtonClass();  // button_class.cpp
+void RegisterDialogClass();  // dialog_manager.cpp
+
 // Each predefined class's file provides its Register…Class function; add the call here.
-void RegisterSystemClasses() {}
+void RegisterSystemClasses() {
+    RegisterButtonClass();
+    RegisterDialogClass();
+}
 
 }  // namespace win32::internal

@@ -1,0 +1,14 @@
+// What other files of the Win32 layer need from the dialog manager (not part of the API).
+#pragma once
+
+#include <windows.h>
+
+namespace win32::internal {
+
+// Registers the dialog class "#32770" (called from RegisterSystemClasses).
+void RegisterDialogClass();
+
+// True when `hwnd` is a window that the dialog manager created as a dialog.
+bool IsDialogWindow(HWND hwnd) noexcept;
+
+}  // namespace win32::internal

@@ -1,0 +1,66 @@
+// The window frame's mouse handling: the caption's close box.
+//
+// A press on the close box runs a small tracking loop, as the system does for the boxes
+// of the caption: the window holds the mouse capture, mouse input is consumed by the loop
+// (other messages are dispatched as usual), and the release decides. Released over the
+// box, the window receives WM_SYSCOMMAND(SC_CLOSE); released elsewhere, nothing happens.
+#include "window_frame.h"
+
+namespace win32::internal {
+namespace {
+
+bool IsMouseMessage(UINT message) {
+    return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+           (message >= WM_NCMOUSEMOVE && message <= 0x00A9);
+}
+
+// The screen point of a mouse message: client messages carry client coordinates of
+// their window, non-client ones screen coordinates.
+POINT ScreenPointOf(const MSG& msg) {
+    POINT pt{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) ClientToScreen(msg.hwnd, &pt);
+    return pt;
+}
+
+bool OverCloseBox(HWND hwnd, POINT screen) {
+    LPARAM lp = MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(screen.x)),
+                           static_cast<WORD>(static_cast<SHORT>(screen.y)));
+    return SendMessageW(hwnd, WM_NCHITTEST, 0, lp) == HTCLOSE;
+}
+
+}  // namespace
+
+// WM_NCLBUTTONDOWN on HTCLOSE: tracks the press; SC_CLOSE when released over the box
+LRESULT FrameNcLButtonDown(HWND hwnd, WPARAM hitTest, LPARAM screenPoint) {
+    if (hitTest != HTCLOSE || !IsWindow(hwnd)) return 0;
+    SetCapture(hwnd);
+    bool released = false;
+    POINT where{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
+    MSG msg{};
+    while (IsWindow(hwnd) && GetCapture() == hwnd) {
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop outside
+            break;
+        }
+        if (got == -1) break;
+        if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) {
+            where = ScreenPointOf(msg);
+            released = true;
+            break;
+        }
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) break;
+        if (IsMouseMessage(msg.message)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    if (IsWindow(hwnd) && GetCapture() == hwnd) ReleaseCapture();
+    if (released && IsWindow(hwnd) && OverCloseBox(hwnd, where)) {
+        SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE,
+                     MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(where.x)),
+                                static_cast<WORD>(static_cast<SHORT>(where.y))));
+    }
+    return 0;
+}
+
+}  // namespace win32::internal
