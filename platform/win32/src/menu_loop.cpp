@@ -46,6 +46,7 @@ struct MenuTracking {
     bool ended = false;
     std::optional<UINT> chosen;
     bool altPending = false;        // Alt went down in the loop; its release closes the menu
+    bool dismissing = false;        // a press outside closes the menu once its release is eaten
     MenuTracking* outer = nullptr;  // a tracking that this one (TPM_RECURSE) interrupts
 };
 
@@ -376,6 +377,11 @@ void OnMouse(MenuTracking& t, const MSG& msg) {
     int position = -1;
     const bool inside = HitTest(t, screen, level, position);
     const MenuItem* item = inside ? ItemAt(t.levels[level].menu, position) : nullptr;
+    if (t.dismissing) {
+        // Everything up to the release of the dismissing press goes nowhere.
+        if (msg.message != WM_MOUSEMOVE && msg.message != WM_NCMOUSEMOVE) t.ended = true;
+        return;
+    }
     switch (msg.message) {
         case WM_MOUSEMOVE:
         case WM_NCMOUSEMOVE:
@@ -404,9 +410,10 @@ void OnMouse(MenuTracking& t, const MSG& msg) {
         case WM_NCLBUTTONDBLCLK:
         case WM_NCRBUTTONDBLCLK:
         case WM_NCMBUTTONDBLCLK:
-            // A press outside every open menu dismisses it, and the press goes nowhere.
+            // A press outside every open menu dismisses it; neither the press nor its
+            // release goes anywhere.
             if (!inside) {
-                t.ended = true;
+                t.dismissing = true;
                 return;
             }
             if (item && !item->IsSeparator()) {
@@ -449,9 +456,10 @@ std::optional<UINT> RunMenuLoop(MenuTracking& t, HMENU menu, POINT at) {
             RefreshLayouts(t);
             MSG msg{};
             if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (t.dismissing) break;
                 SendMessageW(t.owner, WM_ENTERIDLE, MSGF_MENU,
                              reinterpret_cast<LPARAM>(t.levels.back().window));
-                if (t.ended || !IsWindow(t.owner)) break;
+                if (t.ended || !IsWindow(t.owner) || !IsMenu(t.levels.front().menu)) break;
                 if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) WaitMessage();
                 continue;
             }
@@ -459,7 +467,10 @@ std::optional<UINT> RunMenuLoop(MenuTracking& t, HMENU menu, POINT at) {
                 PostQuitMessage(static_cast<int>(msg.wParam));
                 break;
             }
-            if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+            if (t.dismissing && !IsMouseMessage(msg.message)) {
+                t.ended = true;  // the release never came: the press alone dismisses
+                if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) DispatchMessageW(&msg);
+            } else if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
                 if (!OnKeyDown(t, msg)) TranslateMessage(&msg);
             } else if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) {
                 if (msg.wParam == VK_MENU && t.altPending) t.ended = true;
