@@ -1,0 +1,19 @@
+// The program's entry point for programs that have an application object: main
+// hands over to the framework's AfxWinMain. The program takes no command line
+// of its own; the arguments become the command line that the application object
+// can read.
+#include <afxwin.h>
+
+#include <string>
+
+int main(int argc, char **argv) {
+  std::u16string commandLine;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1)
+      commandLine += u' ';
+    for (const char *p = argv[i]; *p != 0; ++p)
+      commandLine += static_cast<char16_t>(static_cast<unsigned char>(*p));
+  }
+  return AfxWinMain(GetModuleHandleW(nullptr), nullptr, commandLine.data(),
+                    SW_SHOWDEFAULT);
+}
