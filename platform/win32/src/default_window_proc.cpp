@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "window_frame.h"
+#include "gdi_paint.h"
 #include "window_manager.h"
 
 using namespace win32::internal;
@@ -244,10 +245,7 @@ LRESULT OnQueryDragIcon(const Window* w) {
 
 // WM_PAINT: a window that paints nothing still has its update region validated, so that
 // the message stops coming.
-LRESULT OnPaint(HWND hwnd) {
-    ValidateRect(hwnd, nullptr);
-    return 0;
-}
+LRESULT OnPaint(HWND hwnd) { return DefaultPaint(hwnd); }
 
 }  // namespace
 
@@ -305,7 +303,11 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         case WM_PAINT:
             return OnPaint(hWnd);
         case WM_ERASEBKGND:
+            return DefaultEraseBackground(hWnd, reinterpret_cast<HDC>(wParam));
         case WM_ICONERASEBKGND:
+            return DefaultIconEraseBackground(hWnd, reinterpret_cast<HDC>(wParam));
+        case WM_NCPAINT:
+            PaintNonClient(hWnd);
             return 0;
         case WM_QUERYDRAGICON:
             return OnQueryDragIcon(w);

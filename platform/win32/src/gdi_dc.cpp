@@ -19,6 +19,8 @@ struct DcTable {
 
 DcTable& Dcs() {
     static DcTable table;
+    static const bool registered = (RegisterResetHook(&ResetGdiForTesting), true);
+    (void)registered;
     return table;
 }
 

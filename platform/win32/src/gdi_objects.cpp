@@ -2,6 +2,7 @@
 // the system colours of the classic scheme. Stock objects and system-colour brushes live
 // for the whole process and ignore DeleteObject.
 #include "gdi_internal.h"
+#include "window_manager.h"
 
 #include <algorithm>
 #include <array>
@@ -56,6 +57,8 @@ struct ObjectTable {
 
 ObjectTable& Table() {
     static ObjectTable table;
+    static const bool registered = (RegisterResetHook(&ResetGdiForTesting), true);
+    (void)registered;
     return table;
 }
 

@@ -2,6 +2,7 @@
 // in its top-level surface. A child draws into that surface at its offset, clipped to its
 // client area and to each ancestor's.
 #include "gdi_internal.h"
+#include "host_display.h"
 #include "window_manager.h"
 
 #include <algorithm>
@@ -97,7 +98,10 @@ RECT RegionBounds(const Region& region) noexcept {
 
 std::shared_ptr<Surface> SurfaceOf(Window* top) {
     if (!top) return nullptr;
-    if (!top->surface) top->surface = std::make_shared<Surface>();
+    if (!top->surface) {
+        EnsureDisplayHost();
+        top->surface = std::make_shared<Surface>();
+    }
     top->surface->Resize(top->windowRect.right - top->windowRect.left,
                          top->windowRect.bottom - top->windowRect.top);
     return top->surface;

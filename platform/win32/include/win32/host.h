@@ -4,7 +4,9 @@
 
 #include "win32/types.h"
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace win32host {
 
@@ -17,6 +19,10 @@ void ResetDesktop();
 // or a child's part of its top-level window's surface (its window rectangle). Paints
 // whatever is waiting to be painted first. False for a stale handle or a failed write.
 bool WriteWindowPng(HWND hwnd, const char* path);
+
+// The same pixels as WriteWindowPng, as 0xAARRGGBB values in rows from the top: what a
+// person sees, the caret included. False for a stale handle.
+bool ReadWindowPixels(HWND hwnd, std::vector<uint32_t>& pixels, int& width, int& height);
 
 // Turns the blinking of the caret on or off. With blinking off a shown caret stays drawn,
 // so that pictures do not depend on the time they were taken. Off by default under the

@@ -1,0 +1,84 @@
+// Drawing icons: an icon's straight-alpha pixels blended over what lies below, at its own
+// size or scaled to the size asked for (each target pixel takes the nearest source pixel).
+#include <windows.h>
+
+#include <algorithm>
+
+#include "gdi_internal.h"
+#include "icon.h"
+
+using namespace win32::internal;
+
+namespace {
+
+uint32_t BlendOver(uint32_t dst, uint32_t src) noexcept {
+    const unsigned a = src >> 24;
+    if (a == 255) return src;
+    if (a == 0) return dst;
+    const unsigned inv = 255 - a;
+    auto ch = [&](int shift) {
+        const unsigned d = (dst >> shift) & 0xFF, s = (src >> shift) & 0xFF;
+        return ((s * a + d * inv + 127) / 255) << shift;
+    };
+    return 0xFF000000u | ch(16) | ch(8) | ch(0);
+}
+
+}  // namespace
+
+// DrawIconEx: DI_IMAGE draws the pixels, DI_MASK the transparency (black where opaque),
+// DI_NORMAL blends; a width or height of 0 takes the icon's own (DI_DEFAULTSIZE: the
+// system's icon size); a brush fills the rectangle first
+BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth,
+                       UINT istepIfAniCur, HBRUSH hbrFlickerFreeDraw, UINT diFlags) {
+    (void)istepIfAniCur;
+    DeviceContext* dc = FindDc(hdc);
+    const Icon* icon = FindIcon(hIcon);
+    if (!dc || !icon || icon->width <= 0 || icon->height <= 0) return FALSE;
+    if ((diFlags & DI_NORMAL) == 0) diFlags |= DI_NORMAL;
+    int w = cxWidth, h = cyWidth;
+    if (w <= 0) w = (diFlags & DI_DEFAULTSIZE) ? GetSystemMetrics(SM_CXICON) : icon->width;
+    if (h <= 0) h = (diFlags & DI_DEFAULTSIZE) ? GetSystemMetrics(SM_CYICON) : icon->height;
+    if (w <= 0 || h <= 0) return FALSE;
+    if (hbrFlickerFreeDraw) {
+        RECT r{xLeft, yTop, xLeft + w, yTop + h};
+        FillRect(hdc, &r, hbrFlickerFreeDraw);
+    }
+    DrawTarget t;
+    if (!ResolveTarget(*dc, t) || !t.surface) return TRUE;
+    const POINT d = ToDevice(dc->state, xLeft, yTop);
+    const RECT box{d.x + t.offset.x, d.y + t.offset.y, d.x + t.offset.x + w, d.y + t.offset.y + h};
+    Surface& s = *t.surface;
+    for (const RECT& c : t.clip) {
+        const LONG x0 = std::max<LONG>({box.left, c.left, 0});
+        const LONG x1 = std::min<LONG>({box.right, c.right, s.width});
+        const LONG y0 = std::max<LONG>({box.top, c.top, 0});
+        const LONG y1 = std::min<LONG>({box.bottom, c.bottom, s.height});
+        for (LONG y = y0; y < y1; ++y) {
+            const int sy = static_cast<int>((y - box.top) * icon->height / h);
+            const uint32_t* src = icon->pixels.data() + static_cast<size_t>(sy) * icon->width;
+            uint32_t* row = s.Row(y);
+            for (LONG x = x0; x < x1; ++x) {
+                const uint32_t p = src[(x - box.left) * icon->width / w];
+                const bool opaque = (p >> 24) != 0;
+                switch (diFlags & DI_NORMAL) {
+                    case DI_MASK:
+                        if (opaque) row[x] = 0xFF000000u;
+                        break;
+                    case DI_IMAGE:
+                        row[x] = 0xFF000000u | p;
+                        break;
+                    default:
+                        row[x] = BlendOver(row[x], p);
+                        break;
+                }
+            }
+        }
+    }
+    s.dirty = true;
+    return TRUE;
+}
+
+// DrawIcon: the icon at its own size, blended over what lies below
+BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon) {
+    return DrawIconEx(hDC, X, Y, hIcon, 0, 0, 0, nullptr, DI_NORMAL);
+}

@@ -1,0 +1,466 @@
+// The Win32 side of the display: the backend that shows our top-level windows, started
+// the first time a window gets a surface. Whenever the message loop would wait, the
+// surfaces that changed are presented (a top-level window shows its client area, since
+// the desktop draws the frame; a popup such as a menu shows whole, above its owner), and
+// then the backend's events become input: keys through SendInput with their scan codes
+// (so the key state and every modifier stay consistent), text that no key gives as
+// KEYEVENTF_UNICODE, the mouse as cursor moves and button input, the close button as
+// WM_SYSCOMMAND SC_CLOSE. A real desktop also gets its clipboard bridged both ways.
+#include "host_display.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "clipboard_bridge.h"
+#include "display/backend.h"
+#include "gdi_internal.h"
+#include "host_hooks.h"
+#include "icon.h"
+#include "win32/host.h"
+#include "window_manager.h"
+
+namespace win32::internal {
+
+namespace {
+
+std::string Utf8(const std::u16string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        uint32_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+            s[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::u16string Utf16(const std::string& s) {
+    std::u16string out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        uint32_t cp = c;
+        int extra = 0;
+        if (c >= 0xF0) {
+            cp = c & 0x07;
+            extra = 3;
+        } else if (c >= 0xE0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if (c >= 0xC0) {
+            cp = c & 0x1F;
+            extra = 1;
+        }
+        ++i;
+        for (int k = 0; k < extra && i < s.size(); ++k, ++i)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (cp >> 10));
+            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(cp);
+        }
+    }
+    return out;
+}
+
+uint64_t IdOf(HWND hwnd) noexcept {
+    return reinterpret_cast<uintptr_t>(hwnd);
+}
+HWND HwndOf(uint64_t id) noexcept {
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(id));
+}
+
+// A popup (a menu, a tooltip) has no caption and shows whole, at its place on the screen.
+bool IsPopupWindow(const Window* w) noexcept {
+    return (w->style & WS_CAPTION) != WS_CAPTION && (w->style & WS_POPUP);
+}
+
+class DisplayHost final : public display::EventSink {
+public:
+    explicit DisplayHost(std::unique_ptr<display::Backend> backend)
+        : backend_(std::move(backend)) {}
+
+    display::Backend& Backend() noexcept { return *backend_; }
+
+    // Presents every shown top-level window whose pixels changed; removes the real
+    // windows of those that are gone or hidden.
+    void PresentAll() {
+        std::set<HWND> shown;
+        for (HWND hwnd : TopLevelWindows()) {
+            Window* w = FindWindowObject(hwnd);
+            if (!w || !IsShownOnScreen(w) || !w->surface) continue;
+            shown.insert(hwnd);
+            if (!w->surface->dirty && presented_.count(hwnd)) continue;
+            Present(hwnd);
+        }
+        for (auto it = presented_.begin(); it != presented_.end();) {
+            if (shown.count(*it)) {
+                ++it;
+                continue;
+            }
+            backend_->Destroy(IdOf(*it));
+            it = presented_.erase(it);
+        }
+        WriteStateFile();
+    }
+
+    bool Wait(DWORD timeoutMs) {
+        PresentAll();
+        if (!backend_->HasRealInput()) return false;
+        const int timeout =
+            timeoutMs == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(timeoutMs, 0x7FFFFFFF));
+        backend_->WaitEvents(timeout, *this);
+        return true;
+    }
+
+    void OnEvent(const display::Event& e) override {
+        HWND hwnd = HwndOf(e.window);
+        Window* w = FindWindowObject(hwnd);
+        switch (e.type) {
+            case display::EventType::KeyDown:
+            case display::EventType::KeyUp:
+                Key(e);
+                break;
+            case display::EventType::Text:
+                Text(e.text);
+                break;
+            case display::EventType::MouseMove:
+            case display::EventType::MouseDown:
+            case display::EventType::MouseUp:
+            case display::EventType::MouseWheel:
+                if (w) Mouse(w, e);
+                break;
+            case display::EventType::Close:
+                if (w) PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+                break;
+            case display::EventType::FocusGained:
+                if (w && !IsPopupWindow(w) && IsWindowEnabled(hwnd)) SetForegroundWindow(hwnd);
+                break;
+            case display::EventType::FocusLost:
+                ReleaseKeys();
+                break;
+        }
+    }
+
+private:
+    void Present(HWND hwnd) {
+        Window* w = FindWindowObject(hwnd);
+        display::WindowFrame frame;
+        frame.id = IdOf(hwnd);
+        frame.title = Utf8(w->text);
+        int width = 0, height = 0;
+        std::vector<uint32_t> pixels;
+        if (!ComposeFrame(hwnd, pixels, width, height) || width <= 0 || height <= 0) return;
+        w = FindWindowObject(hwnd);
+        const bool popup = IsPopupWindow(w);
+        RECT crop{0, 0, width, height};
+        POINT onScreen{w->windowRect.left, w->windowRect.top};
+        if (!popup && backend_->HasRealInput()) {
+            // The desktop draws the frame: show the client area alone.
+            crop = RECT{
+                w->clientRect.left - w->windowRect.left, w->clientRect.top - w->windowRect.top,
+                w->clientRect.right - w->windowRect.left, w->clientRect.bottom - w->windowRect.top};
+            crop.right = std::min<LONG>(crop.right, width);
+            crop.bottom = std::min<LONG>(crop.bottom, height);
+            onScreen = ClientOriginOnScreen(w);
+        }
+        frame.pixels.width = std::max<LONG>(crop.right - crop.left, 0);
+        frame.pixels.height = std::max<LONG>(crop.bottom - crop.top, 0);
+        if (frame.pixels.width == 0 || frame.pixels.height == 0) return;
+        frame.pixels.pixels.resize(static_cast<size_t>(frame.pixels.width) * frame.pixels.height);
+        for (int y = 0; y < frame.pixels.height; ++y)
+            std::copy_n(pixels.data() + static_cast<size_t>(y + crop.top) * width + crop.left,
+                        frame.pixels.width,
+                        frame.pixels.pixels.data() + static_cast<size_t>(y) * frame.pixels.width);
+        frame.popup = popup;
+        frame.owner = IdOf(w->owner);
+        POINT real = ToReal(onScreen, w->owner);
+        frame.x = real.x;
+        frame.y = real.y;
+        HICON icon = w->iconBig ? w->iconBig : w->iconSmall;
+        if (const Icon* i = FindIcon(icon)) {
+            frame.icon.width = i->width;
+            frame.icon.height = i->height;
+            frame.icon.pixels = i->pixels;
+        }
+        backend_->Present(frame);
+        if (Window* again = FindWindowObject(hwnd))
+            if (again->surface) again->surface->dirty = false;
+        presented_.insert(hwnd);
+    }
+
+    // Our screen coordinates to the real screen's: the offset of the main window that a
+    // person may have moved, or none.
+    POINT ToReal(POINT p, HWND owner) {
+        POINT d = Offset(owner);
+        return POINT{p.x + d.x, p.y + d.y};
+    }
+
+    POINT Offset(HWND near) {
+        HWND main = nullptr;
+        for (HWND h = near; h && !main;) {
+            Window* w = FindWindowObject(h);
+            if (!w) break;
+            if (!IsPopupWindow(w) && presented_.count(h)) main = h;
+            h = w->owner;
+        }
+        if (!main)
+            for (HWND h : presented_) {
+                Window* w = FindWindowObject(h);
+                if (w && !IsPopupWindow(w)) {
+                    main = h;
+                    break;
+                }
+            }
+        Window* w = FindWindowObject(main);
+        int x, y;
+        if (!w || !backend_->HasRealInput() || !backend_->Position(IdOf(main), x, y))
+            return POINT{};
+        const POINT ours = ClientOriginOnScreen(w);
+        return POINT{x - ours.x, y - ours.y};
+    }
+
+    void Key(const display::Event& e) {
+        const bool up = e.type == display::EventType::KeyUp;
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = static_cast<WORD>(e.virtualKey);
+        in.ki.wScan = static_cast<WORD>(e.scanCode & 0xFF);
+        in.ki.dwFlags =
+            (up ? KEYEVENTF_KEYUP : 0) | ((e.scanCode & 0x100) ? KEYEVENTF_EXTENDEDKEY : 0);
+        if (up)
+            down_.erase(e.virtualKey);
+        else
+            down_[e.virtualKey] = e.scanCode;
+        SendInput(1, &in, sizeof(INPUT));
+    }
+
+    // Characters that a key already gives through TranslateMessage are left to it; the
+    // others arrive as Unicode input.
+    void Text(const std::string& text) {
+        for (char16_t unit : Utf16(text)) {
+            if (unit >= 0x20 && unit < 0x7F) continue;
+            INPUT in[2] = {};
+            for (int i = 0; i < 2; ++i) {
+                in[i].type = INPUT_KEYBOARD;
+                in[i].ki.wScan = unit;
+                in[i].ki.dwFlags = KEYEVENTF_UNICODE | (i ? KEYEVENTF_KEYUP : 0);
+            }
+            SendInput(2, in, sizeof(INPUT));
+        }
+    }
+
+    void ReleaseKeys() {
+        for (auto [vk, scan] : std::map<int, int>(down_)) {
+            display::Event e;
+            e.type = display::EventType::KeyUp;
+            e.virtualKey = vk;
+            e.scanCode = scan;
+            Key(e);
+        }
+    }
+
+    void Mouse(Window* w, const display::Event& e) {
+        POINT origin = IsPopupWindow(w) || !backend_->HasRealInput()
+                           ? POINT{w->windowRect.left, w->windowRect.top}
+                           : ClientOriginOnScreen(w);
+        if (w->parent) origin = ClientOriginOnScreen(w);
+        SetCursorPos(origin.x + e.x, origin.y + e.y);
+        DWORD flags = 0;
+        DWORD data = 0;
+        switch (e.type) {
+            case display::EventType::MouseDown:
+                flags = e.button == display::MouseButton::Left    ? MOUSEEVENTF_LEFTDOWN
+                        : e.button == display::MouseButton::Right ? MOUSEEVENTF_RIGHTDOWN
+                                                                  : MOUSEEVENTF_MIDDLEDOWN;
+                break;
+            case display::EventType::MouseUp:
+                flags = e.button == display::MouseButton::Left    ? MOUSEEVENTF_LEFTUP
+                        : e.button == display::MouseButton::Right ? MOUSEEVENTF_RIGHTUP
+                                                                  : MOUSEEVENTF_MIDDLEUP;
+                break;
+            case display::EventType::MouseWheel:
+                flags = MOUSEEVENTF_WHEEL;
+                data = static_cast<DWORD>(e.wheel * WHEEL_DELTA);
+                break;
+            default:
+                return;
+        }
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = flags;
+        in.mi.mouseData = data;
+        SendInput(1, &in, sizeof(INPUT));
+    }
+
+    // PALIMP_STATE_FILE: each window's class, id and text, rewritten whenever the windows
+    // were presented, so that the last state before the program ends stays in the file.
+    void WriteStateFile() {
+        const char* path = std::getenv("PALIMP_STATE_FILE");
+        if (!path || !*path) return;
+        std::string out;
+        for (HWND hwnd : AllWindows()) {
+            Window* w = FindWindowObject(hwnd);
+            if (!w || !w->windowClass) continue;
+            // WM_GETTEXT, since a control (an edit control) may keep its text itself.
+            std::u16string text(static_cast<size_t>(std::max(GetWindowTextLengthW(hwnd), 0)) + 1,
+                                0);
+            text.resize(static_cast<size_t>(
+                std::max(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size())), 0)));
+            out += Utf8(w->windowClass->name) + "\t" + std::to_string(w->parent ? w->id : 0) +
+                   "\t" + Utf8(text) + "\n";
+        }
+        if (out.empty() || out == lastState_) return;
+        lastState_ = out;
+        std::ofstream f(path, std::ios::trunc | std::ios::binary);
+        f << out;
+    }
+
+    std::unique_ptr<display::Backend> backend_;
+    std::set<HWND> presented_;
+    std::map<int, int> down_;
+    std::string lastState_;
+};
+
+DisplayHost*& Host() {
+    static DisplayHost* host = nullptr;
+    return host;
+}
+
+std::string& LastPushed() {
+    static std::string text;
+    return text;
+}
+
+bool PullText(std::u16string& text) {
+    DisplayHost* host = Host();
+    std::string utf8;
+    if (!host || !host->Backend().GetClipboardText(utf8) || utf8 == LastPushed()) return false;
+    LastPushed() = utf8;
+    text = Utf16(utf8);
+    return true;
+}
+
+void PushText(const std::u16string& text) {
+    DisplayHost* host = Host();
+    if (!host) return;
+    LastPushed() = Utf8(text);
+    host->Backend().SetClipboardText(LastPushed());
+}
+
+const ClipboardBridge kBridge{&PullText, &PushText};
+
+}  // namespace
+
+void EnsureDisplayHost() {
+    if (Host()) return;
+    std::string why;
+    std::unique_ptr<display::Backend> backend = display::CreateBackend(&why);
+    if (!backend) {
+        std::fprintf(stderr,
+                     "PalimpApp: PALIMP_DISPLAY=sdl, but no window can be opened: %s.\n"
+                     "Run it on a desktop, under xvfb-run, or with PALIMP_DISPLAY=headless.\n",
+                     why.c_str());
+        std::exit(1);
+    }
+    const bool real = backend->HasRealInput();
+    Host() = new DisplayHost(std::move(backend));  // lives as long as the process
+    if (real) {
+        win32host::SetCaretBlinking(true);
+        InstallClipboardBridge(&kBridge);
+    }
+    SetHostEventWaiter([](DWORD timeoutMs) { return Host()->Wait(timeoutMs); });
+}
+
+void PresentWindows() {
+    if (Host()) Host()->PresentAll();
+}
+
+}  // namespace win32::internal
+
+using namespace win32::internal;
+
+namespace {
+
+// The pixels of a window as a person sees them, after what waits to be painted is painted:
+// a top-level window's whole surface, or a child's window rectangle within it.
+bool CaptureWindow(HWND hwnd, display::Frame& frame) {
+    Window* w = FindWindowObject(hwnd);
+    if (!w) return false;
+    Window* top = TopLevelOf(w);
+    if (!top) return false;
+    HWND topHandle = top->handle;
+    UpdateWindow(topHandle);
+    w = FindWindowObject(hwnd);
+    top = w ? TopLevelOf(w) : nullptr;
+    if (!w || !top) return false;
+    if (!top->surface) SurfaceOf(top);
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    if (!ComposeFrame(topHandle, pixels, width, height)) return false;
+    w = FindWindowObject(hwnd);
+    if (!w) return false;
+    RECT crop{0, 0, width, height};
+    if (w->parent) {
+        Placement place;
+        if (!PlaceInSurface(w, place)) return false;
+        crop = RECT{place.windowOrigin.x, place.windowOrigin.y,
+                    place.windowOrigin.x + (w->windowRect.right - w->windowRect.left),
+                    place.windowOrigin.y + (w->windowRect.bottom - w->windowRect.top)};
+    }
+    crop.left = std::max<LONG>(crop.left, 0);
+    crop.top = std::max<LONG>(crop.top, 0);
+    crop.right = std::min<LONG>(crop.right, width);
+    crop.bottom = std::min<LONG>(crop.bottom, height);
+    frame.width = std::max<LONG>(crop.right - crop.left, 0);
+    frame.height = std::max<LONG>(crop.bottom - crop.top, 0);
+    frame.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
+    for (int y = 0; y < frame.height; ++y)
+        std::copy_n(pixels.data() + static_cast<size_t>(y + crop.top) * width + crop.left,
+                    frame.width, frame.pixels.data() + static_cast<size_t>(y) * frame.width);
+    return true;
+}
+
+}  // namespace
+
+namespace win32host {
+
+bool WriteWindowPng(HWND hwnd, const char* path) {
+    if (!path) return false;
+    display::Frame frame;
+    if (!CaptureWindow(hwnd, frame) || frame.width == 0 || frame.height == 0) return false;
+    return display::WritePng(frame, path);
+}
+
+bool ReadWindowPixels(HWND hwnd, std::vector<uint32_t>& pixels, int& width, int& height) {
+    display::Frame frame;
+    if (!CaptureWindow(hwnd, frame)) return false;
+    pixels = std::move(frame.pixels);
+    width = frame.width;
+    height = frame.height;
+    return true;
+}
+
+}  // namespace win32host
