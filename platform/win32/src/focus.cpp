@@ -5,7 +5,8 @@
 // the capture window receives every mouse message. A handle whose window is gone reads
 // as null. Changing the focus sends WM_KILLFOCUS to the old window before WM_SETFOCUS to
 // the new one; focusing a window of another top-level window activates that one first
-// (WM_NCACTIVATE and WM_ACTIVATE to the old, then to the new).
+// (WM_NCACTIVATE and WM_ACTIVATE to the old, then to the new). The focus has already
+// moved when WM_KILLFOCUS arrives, so a handler that moves it again has the last word.
 #include "message_queue.h"
 #include "window_manager.h"
 
@@ -130,13 +131,13 @@ HWND WINAPI SetFocus(HWND hWnd) {
     // Activation may have moved the focus already (to the top-level window).
     const HWND losing = win32::internal::Live(state.focus);
     if (losing == hWnd) return old;
+    // The focus has moved by the time the old window hears of it.
+    state.focus = hWnd;
     if (losing != nullptr) {
         SendMessageW(losing, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
         // A WM_KILLFOCUS handler that moved the focus elsewhere has the last word.
-        if (win32::internal::Live(state.focus) != losing) return old;
+        if (win32::internal::Live(state.focus) != hWnd) return old;
     }
-    if (FindWindowObject(hWnd) == nullptr) return old;
-    state.focus = hWnd;
     SendMessageW(hWnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(losing), 0);
     return old;
 }

@@ -21,8 +21,7 @@ struct ScanEntry {
     bool extended;
 };
 
-// Every key with a scan code; the first entry for a scan code is the one a scan code
-// maps back to.
+// Every key with a scan code.
 constexpr ScanEntry kScanCodes[] = {
     {VK_ESCAPE, 0x01, false},
     {'1', 0x02, false},
@@ -270,9 +269,12 @@ bool IsExtendedKey(UINT vk) noexcept {
 
 UINT VirtualKeyOfScanCode(UINT scan, bool extended) noexcept {
     if (scan == 0) return 0;
-    // An extended key first; the keypad's navigation keys serve both forms.
+    // The exact form first, then either; the keypad's digits are not found from a scan
+    // code, its keys read as the navigation keys (Num Lock is applied by the input).
     for (const ScanEntry& entry : kScanCodes) {
-        if (entry.scan == scan && entry.extended == extended) return entry.vk;
+        const bool keypad =
+            (entry.vk >= VK_NUMPAD0 && entry.vk <= VK_NUMPAD9) || entry.vk == VK_DECIMAL;
+        if (entry.scan == scan && entry.extended == extended && !keypad) return entry.vk;
     }
     for (const ScanEntry& entry : kScanCodes) {
         if (entry.scan == scan) return entry.vk;
