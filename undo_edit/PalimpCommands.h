@@ -1,0 +1,93 @@
+// The commands of CPalimp's history. A command is built while the text and selection are
+// still as they were before its change and captures from them what it needs; Execute
+// brings the text from the state before the change into the state after it, Unexecute
+// brings it back, and each then places the caret or the selection and scrolls it into
+// view. Commands apply their change at the stored positions, clamped to the current text.
+// A command is owned by the history (or by the replacement it is half of) and never
+// copied.
+#pragma once
+
+#include "Palimp.h"
+
+class CPalimp::CPalimpCommand {
+public:
+    explicit CPalimpCommand(CPalimp* pEdit) noexcept : m_pEdit(pEdit) {}
+    virtual ~CPalimpCommand();
+    // Reverts the change.
+    virtual void Unexecute() = 0;
+    // Performs the change.
+    virtual void Execute() = 0;
+
+    CPalimpCommand(const CPalimpCommand&) = delete;
+    CPalimpCommand& operator=(const CPalimpCommand&) = delete;
+
+    CPalimp* m_pEdit;  // the control whose text the command changes; not owned
+};
+
+// The insertion of a text at the caret.
+class CPalimp::CInsertTextCommand : public CPalimp::CPalimpCommand {
+public:
+    // Captures the selection's start as the position where the text begins.
+    CInsertTextCommand(CPalimp* pEdit, const CString& text);
+    ~CInsertTextCommand() override;
+    void Unexecute() override;
+    void Execute() override;
+
+    CString m_text;  // the inserted text
+    int m_nPos;      // where it begins
+};
+
+// The deletion of the selected range.
+class CPalimp::CDeleteSelectionCommand : public CPalimp::CPalimpCommand {
+public:
+    // Captures the selected text and the selection's range.
+    CDeleteSelectionCommand(CPalimp* pEdit, RestoreSelection restore);
+    ~CDeleteSelectionCommand() override;
+    void Unexecute() override;
+    void Execute() override;
+
+    int m_nStart;  // the deleted range
+    int m_nEnd;
+    CString m_text;              // the text that was in it
+    RestoreSelection m_restore;  // caret or selection after Unexecute
+};
+
+// The deletion of one UTF-16 unit before (Backspace) or after (Delete) the caret.
+class CPalimp::CDeleteCharacterCommand : public CPalimp::CPalimpCommand {
+public:
+    // Captures the unit next to the caret; throws the invalid-argument exception when no
+    // position of the text lies there.
+    CDeleteCharacterCommand(CPalimp* pEdit, bool bBackspace);
+    ~CDeleteCharacterCommand() override;
+    void Unexecute() override;
+    void Execute() override;
+
+    WCHAR m_ch;         // the deleted unit
+    int m_nPos;         // its position
+    bool m_bBackspace;  // true: it lay before the caret
+};
+
+// The replacement of the selection by a text: a deletion and an insertion, both owned.
+class CPalimp::CReplaceSelectionCommand : public CPalimp::CPalimpCommand {
+public:
+    // Builds both halves or fails as a whole.
+    CReplaceSelectionCommand(CPalimp* pEdit, const CString& text);
+    ~CReplaceSelectionCommand() override;
+    void Unexecute() override;
+    void Execute() override;
+
+    CDeleteSelectionCommand* m_pDelete;
+    CInsertTextCommand* m_pInsert;
+};
+
+// The replacement of the whole text, kept as a swap with the text of the other state.
+class CPalimp::CSetTextCommand : public CPalimp::CPalimpCommand {
+public:
+    // Captures the whole current text (the text before the change).
+    explicit CSetTextCommand(CPalimp* pEdit);
+    ~CSetTextCommand() override;
+    void Unexecute() override;
+    void Execute() override;
+
+    CString m_text;  // the whole text of the other state
+};
