@@ -1,0 +1,52 @@
+// The per-window state of the Edit class, shared by its window procedure
+// (edit_class.cpp), its painting (edit_painting.cpp) and its mouse handling
+// (edit_mouse.cpp). Not part of the API.
+//
+// Each Edit window owns one EditState, created at WM_NCCREATE and freed at WM_NCDESTROY;
+// a pointer to it lives in the window's extra bytes. The text model holds the text and
+// the selection; the state adds what the window shows: font, scroll position, focus.
+#pragma once
+
+#include <windows.h>
+
+#include "edit_text_model.h"
+
+namespace win32::internal {
+
+struct EditState {
+    EditState(HWND window, bool multiline) noexcept : hwnd(window), model(multiline) {}
+
+    HWND hwnd;
+    EditTextModel model;
+    HFONT font = nullptr;  // WM_SETFONT; null: the system font
+    bool focused = false;
+    WCHAR passwordChar = u'*';
+
+    int scrollX = 0;              // pixels scrolled to the left
+    size_t firstLine = 0;         // first visible line of a multi-line control
+    int caretColumnX = -1;        // x that Up and Down keep, -1 when the caret was placed otherwise
+    bool mouseSelecting = false;  // a drag with the left button is under way
+};
+
+// The state of an Edit window, or nullptr before WM_NCCREATE or after WM_NCDESTROY.
+EditState* EditStateOf(HWND hwnd) noexcept;
+
+// Painting and layout (edit_painting.cpp). Positions are client coordinates.
+void EditPaint(EditState& state);
+void EditScrollCaretIntoView(EditState& state);
+void EditPlaceCaret(EditState& state);  // moves the system caret to the active end
+void EditCreateCaret(EditState& state);
+POINT EditPosFromChar(EditState& state, size_t pos);  // top left of the unit at pos
+size_t EditCharFromPoint(EditState& state, POINT pt, size_t* line = nullptr);
+int EditLineHeight(EditState& state);
+size_t EditLinesPerPage(EditState& state);
+
+// After any change of text or selection: scroll the caret into view when asked, repaint
+// and move the caret.
+void EditRefresh(EditState& state, bool scrollCaret);
+
+// The mouse (edit_mouse.cpp): WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_MOUSEMOVE,
+// WM_LBUTTONUP, WM_CAPTURECHANGED.
+LRESULT EditMouse(EditState& state, UINT msg, WPARAM wParam, LPARAM lParam);
+
+}  // namespace win32::internal

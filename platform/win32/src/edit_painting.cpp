@@ -1,0 +1,305 @@
+// Painting and layout of the Edit class: where each unit of the text stands in the client
+// area, the scroll position that keeps the caret in view, the caret itself, and WM_PAINT.
+//
+// A line is laid out left to right in the control's font from a small margin; a tab in a
+// multi-line control advances to the next stop (every eight average character widths).
+// Lines are one font height apart; a multi-line control shows them from its first
+// visible line, and both kinds scroll horizontally by pixels. A password control lays
+// out its password character in place of every unit. Without a device context (no
+// display at all) a fixed cell of 8 × 16 pixels per unit stands in, so that keys and
+// positions still behave.
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "edit_control.h"
+
+namespace win32::internal {
+
+namespace {
+
+constexpr int kMargin = 1;  // pixels between the client edge and the text
+constexpr int kFallbackWidth = 8;
+constexpr int kFallbackHeight = 16;
+constexpr int kTabChars = 8;
+
+DWORD StyleOf(HWND hwnd) noexcept {
+    return static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+}
+
+HGDIOBJ FontOf(const EditState& state) noexcept {
+    return state.font ? static_cast<HGDIOBJ>(state.font) : GetStockObject(SYSTEM_FONT);
+}
+
+// A device context of the control with its font selected, released on scope exit.
+class EditDC {
+public:
+    explicit EditDC(const EditState& state) noexcept : hwnd_(state.hwnd), dc_(GetDC(hwnd_)) {
+        if (dc_) old_ = SelectObject(dc_, FontOf(state));
+    }
+    ~EditDC() {
+        if (!dc_) return;
+        SelectObject(dc_, old_);
+        ReleaseDC(hwnd_, dc_);
+    }
+    EditDC(const EditDC&) = delete;
+    EditDC& operator=(const EditDC&) = delete;
+    HDC get() const noexcept { return dc_; }
+
+private:
+    HWND hwnd_;
+    HDC dc_;
+    HGDIOBJ old_ = nullptr;
+};
+
+struct FontMetrics {
+    int height = kFallbackHeight;
+    int averageWidth = kFallbackWidth;
+};
+
+FontMetrics MetricsOf(HDC dc) noexcept {
+    FontMetrics metrics;
+    TEXTMETRICW tm{};
+    if (dc && GetTextMetricsW(dc, &tm) && tm.tmHeight > 0) {
+        metrics.height = tm.tmHeight;
+        metrics.averageWidth = std::max<int>(1, tm.tmAveCharWidth);
+    }
+    return metrics;
+}
+
+// What a line shows: its units, or the password character in place of each.
+std::u16string DisplayText(const EditState& state, size_t line) {
+    const EditTextModel& model = state.model;
+    const size_t start = model.LineStart(line);
+    const size_t length = model.LineLength(line);
+    if (StyleOf(state.hwnd) & ES_PASSWORD) return std::u16string(length, state.passwordChar);
+    return model.Text().substr(start, length);
+}
+
+// offsets[i] is the x of unit i from the start of the line; offsets[n] the line's width.
+std::vector<int> UnitOffsets(HDC dc, const std::u16string& text, bool expandTabs,
+                             const FontMetrics& metrics) {
+    std::vector<int> offsets(text.size() + 1, 0);
+    const int tabWidth = metrics.averageWidth * kTabChars;
+    std::vector<INT> dx;
+    int x = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (expandTabs && text[i] == u'\t') {
+            x = (x / tabWidth + 1) * tabWidth;
+            offsets[++i] = x;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && !(expandTabs && text[end] == u'\t')) ++end;
+        const size_t count = end - i;
+        dx.assign(count, 0);
+        SIZE size{};
+        const bool measured =
+            dc && GetTextExtentExPointW(dc, text.data() + i, static_cast<int>(count), INT_MAX,
+                                        nullptr, dx.data(), &size);
+        for (size_t k = 0; k < count; ++k)
+            offsets[i + k + 1] = x + (measured ? dx[k] : static_cast<int>(k + 1) * kFallbackWidth);
+        x = offsets[end];
+        i = end;
+    }
+    return offsets;
+}
+
+struct LineLayout {
+    std::u16string text;
+    std::vector<int> offsets;
+};
+
+LineLayout LayOut(const EditState& state, HDC dc, size_t line, const FontMetrics& metrics) {
+    LineLayout layout;
+    layout.text = DisplayText(state, line);
+    layout.offsets = UnitOffsets(dc, layout.text, state.model.Multiline(), metrics);
+    return layout;
+}
+
+int LineTop(const EditState& state, size_t line, const FontMetrics& metrics) noexcept {
+    return (static_cast<int>(line) - static_cast<int>(state.firstLine)) * metrics.height;
+}
+
+RECT ClientOf(HWND hwnd) noexcept {
+    RECT rc{};
+    GetClientRect(hwnd, &rc);
+    return rc;
+}
+
+// Draws units [from, to) of a laid-out line, skipping tabs, at the line's origin x0.
+void DrawUnits(HDC dc, int x0, int y, const LineLayout& layout, size_t from, size_t to) {
+    size_t i = from;
+    while (i < to) {
+        if (layout.text[i] == u'\t') {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < to && layout.text[end] != u'\t') ++end;
+        TextOutW(dc, x0 + layout.offsets[i], y, layout.text.data() + i, static_cast<int>(end - i));
+        i = end;
+    }
+}
+
+}  // namespace
+
+int EditLineHeight(EditState& state) {
+    EditDC dc(state);
+    return MetricsOf(dc.get()).height;
+}
+
+size_t EditLinesPerPage(EditState& state) {
+    const RECT rc = ClientOf(state.hwnd);
+    const int height = EditLineHeight(state);
+    return static_cast<size_t>(std::max(1, static_cast<int>(rc.bottom - rc.top) / height));
+}
+
+POINT EditPosFromChar(EditState& state, size_t pos) {
+    EditDC dc(state);
+    const FontMetrics metrics = MetricsOf(dc.get());
+    const EditTextModel& model = state.model;
+    pos = std::min(pos, model.Length());
+    const size_t line = model.LineFromChar(pos);
+    const size_t column = std::min(pos - model.LineStart(line), model.LineLength(line));
+    const LineLayout layout = LayOut(state, dc.get(), line, metrics);
+    return POINT{kMargin + layout.offsets[column] - state.scrollX, LineTop(state, line, metrics)};
+}
+
+size_t EditCharFromPoint(EditState& state, POINT pt, size_t* lineOut) {
+    EditDC dc(state);
+    const FontMetrics metrics = MetricsOf(dc.get());
+    const EditTextModel& model = state.model;
+    // The line under y, counted from the first visible line (above it for negative y).
+    const int row =
+        pt.y >= 0 ? pt.y / metrics.height : -((-pt.y + metrics.height - 1) / metrics.height);
+    const long long wanted = static_cast<long long>(state.firstLine) + row;
+    const size_t last = model.LineCount() - 1;
+    const size_t line = wanted < 0 ? 0 : std::min(static_cast<size_t>(wanted), last);
+    if (lineOut) *lineOut = line;
+
+    const LineLayout layout = LayOut(state, dc.get(), line, metrics);
+    const int x = pt.x + state.scrollX - kMargin;
+    size_t column = 0;
+    while (column < layout.text.size()) {
+        const int mid = (layout.offsets[column] + layout.offsets[column + 1]) / 2;
+        if (x < mid) break;
+        ++column;
+    }
+    return model.LineStart(line) + column;
+}
+
+void EditScrollCaretIntoView(EditState& state) {
+    EditDC dc(state);
+    const FontMetrics metrics = MetricsOf(dc.get());
+    const EditTextModel& model = state.model;
+    const RECT rc = ClientOf(state.hwnd);
+    const size_t line = model.LineFromChar(model.Caret());
+
+    if (model.Multiline()) {
+        const int height = static_cast<int>(rc.bottom - rc.top);
+        const size_t visible = static_cast<size_t>(std::max(1, height / metrics.height));
+        if (line < state.firstLine) state.firstLine = line;
+        if (line >= state.firstLine + visible) state.firstLine = line - visible + 1;
+        state.firstLine = std::min(state.firstLine, model.LineCount() - 1);
+    } else {
+        state.firstLine = 0;
+    }
+
+    const LineLayout layout = LayOut(state, dc.get(), line, metrics);
+    const size_t column = std::min(model.Caret() - model.LineStart(line), layout.text.size());
+    const int caretX = layout.offsets[column];  // unscrolled, from the margin
+    const int width = std::max(1, static_cast<int>(rc.right - rc.left) - 2 * kMargin - 1);
+    if (caretX < state.scrollX) state.scrollX = caretX;
+    if (caretX > state.scrollX + width) state.scrollX = caretX - width;
+    if (state.scrollX < 0) state.scrollX = 0;
+}
+
+void EditCreateCaret(EditState& state) {
+    CreateCaret(state.hwnd, nullptr, 1, EditLineHeight(state));
+    EditPlaceCaret(state);
+    ShowCaret(state.hwnd);
+}
+
+void EditPlaceCaret(EditState& state) {
+    if (!state.focused) return;
+    const POINT pt = EditPosFromChar(state, state.model.Caret());
+    SetCaretPos(pt.x, pt.y);
+}
+
+void EditRefresh(EditState& state, bool scrollCaret) {
+    if (scrollCaret) EditScrollCaretIntoView(state);
+    InvalidateRect(state.hwnd, nullptr, FALSE);
+    EditPlaceCaret(state);
+}
+
+// WM_PAINT: the background from the parent's WM_CTLCOLOREDIT (WM_CTLCOLORSTATIC when
+// read-only or disabled), the visible lines, and the selection highlighted while the
+// control has the focus (or always with ES_NOHIDESEL).
+void EditPaint(EditState& state) {
+    const HWND hwnd = state.hwnd;
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (!dc) return;
+    const HGDIOBJ oldFont = SelectObject(dc, FontOf(state));
+    const FontMetrics metrics = MetricsOf(dc);
+    const DWORD style = StyleOf(hwnd);
+    const bool enabled = IsWindowEnabled(hwnd) != FALSE;
+    const bool faceColoured = !enabled || (style & ES_READONLY);
+
+    SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    SetBkColor(dc, GetSysColor(faceColoured ? COLOR_BTNFACE : COLOR_WINDOW));
+    SetBkMode(dc, TRANSPARENT);
+    HBRUSH background = nullptr;
+    if (HWND parent = GetParent(hwnd)) {
+        background = reinterpret_cast<HBRUSH>(
+            SendMessageW(parent, faceColoured ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
+                         reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
+    }
+    if (!IsWindow(hwnd)) return;
+    if (!background) background = GetSysColorBrush(faceColoured ? COLOR_BTNFACE : COLOR_WINDOW);
+    if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    SetBkMode(dc, TRANSPARENT);
+    const COLORREF textColour = GetTextColor(dc);
+
+    const RECT client = ClientOf(hwnd);
+    FillRect(dc, &client, background);
+
+    const EditTextModel& model = state.model;
+    const bool showSelection =
+        model.HasSelection() && (state.focused || (style & ES_NOHIDESEL)) && enabled;
+    const size_t selStart = model.SelStart();
+    const size_t selEnd = model.SelEnd();
+    const int x0 = kMargin - state.scrollX;
+    for (size_t line = state.firstLine; line < model.LineCount(); ++line) {
+        const int y = LineTop(state, line, metrics);
+        if (y >= client.bottom) break;
+        const LineLayout layout = LayOut(state, dc, line, metrics);
+        const size_t lineStart = model.LineStart(line);
+        const size_t n = layout.text.size();
+        size_t from = n;
+        size_t to = n;
+        if (showSelection && selEnd > lineStart && selStart <= lineStart + n) {
+            from = std::max(selStart, lineStart) - lineStart;
+            to = std::min(selEnd, lineStart + n) - lineStart;
+        }
+        SetTextColor(dc, textColour);
+        DrawUnits(dc, x0, y, layout, 0, from);
+        DrawUnits(dc, x0, y, layout, to, n);
+        if (from < to) {
+            const RECT band{x0 + layout.offsets[from], y, x0 + layout.offsets[to],
+                            y + metrics.height};
+            FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
+            SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+            DrawUnits(dc, x0, y, layout, from, to);
+        }
+    }
+    SelectObject(dc, oldFont);
+    EndPaint(hwnd, &ps);
+}
+
+}  // namespace win32::internal

@@ -1,0 +1,131 @@
+// A small fixture for the Edit class's tests: a fresh desktop, a parent window that
+// records the notifications it receives, Edit controls made on it, and helpers to read
+// the text and selection and to fill or read the clipboard.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <win32/host.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace edit_test {
+
+constexpr int kEditId = 100;
+
+inline std::vector<WORD>& Notifications() {
+    static std::vector<WORD> codes;
+    return codes;
+}
+
+inline LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_COMMAND && LOWORD(wParam) == kEditId) Notifications().push_back(HIWORD(wParam));
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+inline std::u16string TextOf(HWND edit) {
+    const auto length = SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0);
+    std::u16string text(static_cast<size_t>(length) + 1, u'?');
+    const auto copied =
+        SendMessageW(edit, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(copied));
+    return text;
+}
+
+struct Selection {
+    DWORD start;
+    DWORD end;
+    bool operator==(const Selection&) const = default;
+};
+
+inline Selection SelOf(HWND edit) {
+    DWORD start = 0xDEAD;
+    DWORD end = 0xBEEF;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+}
+
+inline void PrintTo(const Selection& s, std::ostream* os) {
+    *os << "[" << s.start << ", " << s.end << ")";
+}
+
+// Puts units on the clipboard as CF_UNICODETEXT, with or without a terminating NUL.
+inline void SetClipboardUnits(const std::u16string& units, bool terminated = true) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const size_t count = units.size() + (terminated ? 1 : 0);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, count * sizeof(WCHAR));
+    ASSERT_NE(memory, nullptr);
+    auto* p = static_cast<WCHAR*>(GlobalLock(memory));
+    std::memcpy(p, units.data(), units.size() * sizeof(WCHAR));
+    if (terminated) p[units.size()] = 0;
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+inline void EmptyTheClipboard() {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+}
+
+// The clipboard's text, or "<none>" when it holds no CF_UNICODETEXT.
+inline std::u16string ClipboardText() {
+    if (!OpenClipboard(nullptr)) return u"<not open>";
+    std::u16string text = u"<none>";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        const auto* p = static_cast<const WCHAR*>(GlobalLock(data));
+        const size_t capacity = GlobalSize(data) / sizeof(WCHAR);
+        size_t n = 0;
+        while (n < capacity && p[n]) ++n;
+        text.assign(p, n);
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+// Sets which of Shift, Ctrl and Alt are down for the messages that follow.
+inline void SetModifiers(bool shift, bool ctrl, bool alt = false) {
+    BYTE keys[256] = {};
+    keys[VK_SHIFT] = keys[VK_LSHIFT] = shift ? 0x80 : 0;
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = ctrl ? 0x80 : 0;
+    keys[VK_MENU] = keys[VK_LMENU] = alt ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+class EditFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32host::ResetDesktop();
+        Notifications().clear();
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = ParentProc;
+        wc.lpszClassName = u"EditTestParent";
+        ASSERT_NE(RegisterClassExW(&wc), 0);
+        parent_ = CreateWindowExW(0, u"EditTestParent", u"parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                  0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(parent_, nullptr);
+    }
+    void TearDown() override {
+        SetModifiers(false, false);
+        win32host::ResetDesktop();
+    }
+
+    HWND MakeEdit(DWORD style, const char16_t* text = u"", int width = 200, int height = 100) {
+        HWND edit = CreateWindowExW(
+            0, u"Edit", text, WS_CHILD | WS_VISIBLE | style, 10, 10, width, height, parent_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), nullptr, nullptr);
+        EXPECT_NE(edit, nullptr);
+        Notifications().clear();
+        return edit;
+    }
+
+    HWND parent_ = nullptr;
+};
+
+}  // namespace edit_test
