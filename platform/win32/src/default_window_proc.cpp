@@ -6,6 +6,7 @@
 
 #include "window_frame.h"
 #include "gdi_paint.h"
+#include "menu_loop.h"
 #include "window_manager.h"
 
 using namespace win32::internal;
@@ -109,8 +110,10 @@ LRESULT OnWindowPosChanged(HWND hwnd, const WINDOWPOS* pos) {
     return 0;
 }
 
-// WM_SYSCOMMAND: close, minimise, maximise and restore. SC_KEYMENU belongs to the menus.
-LRESULT OnSysCommand(HWND hwnd, WPARAM command, LPARAM /*lParam*/) {
+// WM_SYSCOMMAND: close, minimise, maximise and restore; SC_KEYMENU with Space and
+// SC_MOUSEMENU open the system menu.
+LRESULT OnSysCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
+    if (HandleMenuSysCommand(hwnd, command, lParam)) return 0;
     switch (command & 0xFFF0) {
         case SC_CLOSE:
             SendMessageW(hwnd, WM_CLOSE, 0, 0);
@@ -232,8 +235,9 @@ LRESULT OnNcHitTest(const Window* w, LPARAM screenPoint) {
     return HTBORDER;
 }
 
-// WM_CANCELMODE: a window that holds the mouse capture lets it go.
+// WM_CANCELMODE: an open menu closes, and a window that holds the mouse capture lets it go.
 LRESULT OnCancelMode(HWND hwnd) {
+    EndMenu();
     if (GetCapture() == hwnd) ReleaseCapture();
     return 0;
 }
@@ -245,7 +249,9 @@ LRESULT OnQueryDragIcon(const Window* w) {
 
 // WM_PAINT: a window that paints nothing still has its update region validated, so that
 // the message stops coming.
-LRESULT OnPaint(HWND hwnd) { return DefaultPaint(hwnd); }
+LRESULT OnPaint(HWND hwnd) {
+    return DefaultPaint(hwnd);
+}
 
 }  // namespace
 
