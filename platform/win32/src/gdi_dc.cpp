@@ -2,6 +2,7 @@
 // modes, origins, clipping and saved states. A window DC draws into its top-level window's
 // surface at the window's offset; a memory DC into the bitmap selected into it.
 #include "gdi_internal.h"
+#include "icon.h"
 #include "window_manager.h"
 
 #include <algorithm>
@@ -39,16 +40,6 @@ HDC AddDc(DeviceContext dc) {
     dc.handle = reinterpret_cast<HDC>(id);
     t.dcs.emplace(id, std::move(dc));
     return reinterpret_cast<HDC>(id);
-}
-
-// The 1 × 1 bitmap that a new memory DC draws into until a bitmap is selected.
-std::shared_ptr<Surface> DefaultBitmap() {
-    static std::shared_ptr<Surface> s = [] {
-        auto p = std::make_shared<Surface>();
-        p->Resize(1, 1);
-        return p;
-    }();
-    return s;
 }
 
 void OffsetRegion(Region& region, POINT by) {
@@ -99,7 +90,8 @@ void FreeDc(HDC hdc) noexcept {
 bool ResolveTarget(DeviceContext& dc, DrawTarget& target) {
     if (dc.memory) {
         GdiObject* bitmap = FindGdiObject(dc.state.bitmap);
-        target.surface = bitmap && bitmap->bitmap ? bitmap->bitmap : DefaultBitmap();
+        if (!bitmap || !bitmap->bitmap) bitmap = FindGdiObject(DefaultBitmap());
+        target.surface = bitmap->bitmap;
         target.offset = POINT{};
         target.clip.assign(1, RECT{0, 0, target.surface->width, target.surface->height});
     } else {
@@ -129,6 +121,7 @@ void ResetGdiForTesting() noexcept {
     Dcs().dcs.clear();
     ResetGdiObjects();
     ResetCaret();
+    ResetIcons();
 }
 
 }  // namespace win32::internal
@@ -168,6 +161,7 @@ HDC WINAPI CreateCompatibleDC(HDC hdc) {
     DeviceContext dc;
     dc.memory = true;
     dc.state = DefaultState();
+    dc.state.bitmap = DefaultBitmap();
     return AddDc(std::move(dc));
 }
 

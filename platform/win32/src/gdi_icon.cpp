@@ -1,13 +1,68 @@
-// Drawing icons: an icon's straight-alpha pixels blended over what lies below, at its own
-// size or scaled to the size asked for (each target pixel takes the nearest source pixel).
+// Icons: the table of icon objects behind HICON, and drawing them. An icon with alpha is
+// blended over what lies below; one without any alpha is drawn through its AND mask. It is
+// drawn at its own size or scaled (each target pixel takes the nearest source pixel).
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
 
 #include "gdi_internal.h"
 #include "icon.h"
+#include "window_manager.h"
 
 using namespace win32::internal;
+
+namespace win32::internal {
+
+namespace {
+
+struct IconTable {
+    std::map<uintptr_t, Icon> icons;
+    uintptr_t next = 0x40000;
+};
+
+IconTable& Icons() {
+    static IconTable table;
+    static const bool registered = (RegisterResetHook(&ResetGdiForTesting), true);
+    (void)registered;
+    return table;
+}
+
+}  // namespace
+
+HICON CreateIconObject(Icon icon) {
+    const size_t count = static_cast<size_t>(std::max(icon.width, 0)) * std::max(icon.height, 0);
+    if (count == 0 || icon.pixels.size() != count ||
+        (!icon.andMask.empty() && icon.andMask.size() != count))
+        return nullptr;
+    // Pixels without any alpha take their transparency from the mask.
+    const bool hasAlpha = std::any_of(icon.pixels.begin(), icon.pixels.end(),
+                                      [](uint32_t p) { return (p >> 24) != 0; });
+    if (!hasAlpha)
+        for (size_t i = 0; i < count; ++i)
+            icon.pixels[i] |= (!icon.andMask.empty() && icon.andMask[i]) ? 0u : 0xFF000000u;
+    IconTable& t = Icons();
+    const uintptr_t id = t.next;
+    t.next += 4;
+    t.icons.emplace(id, std::move(icon));
+    return reinterpret_cast<HICON>(id);
+}
+
+const Icon* FindIcon(HICON icon) noexcept {
+    IconTable& t = Icons();
+    auto it = t.icons.find(reinterpret_cast<uintptr_t>(icon));
+    return it == t.icons.end() ? nullptr : &it->second;
+}
+
+bool DestroyIconObject(HICON icon) noexcept {
+    return Icons().icons.erase(reinterpret_cast<uintptr_t>(icon)) != 0;
+}
+
+void ResetIcons() noexcept {
+    Icons().icons.clear();
+}
+
+}  // namespace win32::internal
 
 namespace {
 

@@ -85,6 +85,8 @@ struct GdiObject {
 
 GdiObject* FindGdiObject(HGDIOBJ handle) noexcept;
 HGDIOBJ AddGdiObject(GdiObject object);
+// The 1 × 1 bitmap that every new memory DC holds until another is selected (a stock object).
+HGDIOBJ DefaultBitmap();
 
 // Device contexts -----------------------------------------------------------------------
 

@@ -52,6 +52,7 @@ struct ObjectTable {
     std::map<uintptr_t, GdiObject> objects;
     uintptr_t next = 0x10000;
     std::array<HGDIOBJ, 20> stock{};
+    HGDIOBJ defaultBitmap = nullptr;
     std::array<HBRUSH, kSysColors.size()> sysBrushes{};
 };
 
@@ -119,6 +120,11 @@ void MakeStockObjects(ObjectTable& t) {
     GdiObject dcPen = pen(RGB(0, 0, 0));
     dcPen.dcColor = true;
     t.stock[DC_PEN] = AddStock(dcPen);
+    GdiObject bitmap;
+    bitmap.type = OBJ_BITMAP;
+    bitmap.bitmap = std::make_shared<Surface>();
+    bitmap.bitmap->Resize(1, 1);
+    t.defaultBitmap = AddStock(std::move(bitmap));
     for (size_t i = 0; i < kSysColors.size(); ++i)
         t.sysBrushes[i] = static_cast<HBRUSH>(AddStock(brush(kSysColors[i])));
 }
@@ -156,6 +162,10 @@ bool BrushPixel(HBRUSH brush, const DcState& state, uint32_t& pixel) noexcept {
     if (!o || o->type != OBJ_BRUSH || o->style == BS_NULL) return false;
     pixel = PixelOf(o->dcColor ? state.dcBrushColor : o->color);
     return true;
+}
+
+HGDIOBJ DefaultBitmap() {
+    return Ready().defaultBitmap;
 }
 
 }  // namespace win32::internal
