@@ -249,10 +249,15 @@ TEST_F(MessageQueueTest, TheIdleHandlerFeedsAWaitingLoop) {
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 7));
     EXPECT_EQ(seen, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
     EXPECT_EQ(calls, 2);
-    // The queue only asks when it would wait: with a message queued, nothing is called.
+    // The queue only asks when it would wait: with a new message queued, nothing is called.
     PostMessageW(hwnd, WM_USER, 0, 0);
     EXPECT_EQ(WaitMessage(), TRUE);
     EXPECT_EQ(calls, 2);
+    // A message already looked at and left in the queue is not new: waiting asks again.
+    MSG peeked;
+    ASSERT_TRUE(PeekMessageW(&peeked, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_THROW(WaitMessage(), std::runtime_error);
+    EXPECT_EQ(calls, 3);
 }
 
 TEST_F(MessageQueueTest, MessageTimeAndPositionAreThoseOfTheLastMessageRetrieved) {

@@ -24,7 +24,9 @@ struct QueueState {
     std::deque<MSG> posted;
     bool quitPosted = false;
     int quitCode = 0;
-    UINT newKinds = 0;  // QS_* bits of what arrived since the queue status was last asked
+    UINT newSinceStatus = 0;          // QS_* bits of what arrived since GetQueueStatus last asked
+    UINT newSinceLook = 0;            // ... since GetMessageW or PeekMessageW last looked
+    unsigned long long arrivals = 0;  // counts everything that ever arrived
     DWORD lastTime = 0;
     POINT lastPos{};
 };
@@ -117,7 +119,11 @@ void WaitForMessages() {
         std::this_thread::sleep_for(std::chrono::milliseconds(*untilTimer));
         return;
     }
-    if (RunIdleHandler() && CurrentKinds() != 0) return;
+    const unsigned long long before = Queue().arrivals;
+    const bool paintBefore = HasPaintPending();
+    if (RunIdleHandler() && (Queue().arrivals != before || (!paintBefore && HasPaintPending()))) {
+        return;
+    }
     throw std::runtime_error(
         "the message loop is waiting for input and none can arrive (headless)");
 }
@@ -129,7 +135,7 @@ bool IsValidFilterWindow(HWND hwnd) noexcept {
 
 bool Retrieve(MSG* msg, const MessageFilter& filter, bool remove, UINT kinds) {
     QueueState& queue = Queue();
-    queue.newKinds = 0;
+    queue.newSinceLook = 0;
     if (!PeekOnce(msg, filter, remove, kinds)) return false;
     queue.lastTime = msg->time;
     queue.lastPos = msg->pt;
@@ -154,7 +160,7 @@ bool MessageFilter::MatchesMessage(UINT message) const noexcept {
 void PostMessageAtFront(const MSG& msg) {
     QueueState& queue = Queue();
     queue.posted.push_front(msg);
-    queue.newKinds |= QS_POSTMESSAGE;
+    NoteArrival(QS_POSTMESSAGE);
 }
 
 void RegisterQueueReset() noexcept {
@@ -163,7 +169,10 @@ void RegisterQueueReset() noexcept {
 }
 
 void NoteArrival(UINT kinds) noexcept {
-    Queue().newKinds |= kinds;
+    QueueState& queue = Queue();
+    queue.newSinceStatus |= kinds;
+    queue.newSinceLook |= kinds;
+    ++queue.arrivals;
 }
 
 void ResetMessageQueue() noexcept {
@@ -171,7 +180,8 @@ void ResetMessageQueue() noexcept {
     queue.posted.clear();
     queue.quitPosted = false;
     queue.quitCode = 0;
-    queue.newKinds = 0;
+    queue.newSinceStatus = 0;
+    queue.newSinceLook = 0;
     queue.lastTime = 0;
     queue.lastPos = POINT{};
     ResetInput();
@@ -208,7 +218,7 @@ BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     }
     win32::internal::QueueState& queue = Queue();
     queue.posted.push_back(win32::internal::MakeMessage(hWnd, Msg, wParam, lParam));
-    queue.newKinds |= QS_POSTMESSAGE;
+    win32::internal::NoteArrival(QS_POSTMESSAGE);
     return TRUE;
 }
 
@@ -217,7 +227,7 @@ void WINAPI PostQuitMessage(int nExitCode) {
     win32::internal::QueueState& queue = Queue();
     queue.quitPosted = true;
     queue.quitCode = nExitCode;
-    queue.newKinds |= QS_POSTMESSAGE;
+    win32::internal::NoteArrival(QS_POSTMESSAGE);
 }
 
 // GetMessageW: waits for a message the filter accepts; 0 for WM_QUIT, -1 for a null
@@ -293,12 +303,12 @@ LRESULT WINAPI DispatchMessageW(const MSG* lpMsg) {
     return proc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 
-// WaitMessage: returns at once when a message is waiting, else waits as GetMessageW does.
+// WaitMessage: returns at once when a message arrived since the queue was last looked
+// at, else waits as GetMessageW does. Messages already seen and left do not count.
 BOOL WINAPI WaitMessage() {
-    if (win32::internal::CurrentKinds() != 0) return TRUE;
-    if (win32::internal::WaitForHostEvents(0) && win32::internal::CurrentKinds() != 0) {
-        return TRUE;
-    }
+    win32::internal::QueueState& queue = Queue();
+    if (queue.newSinceLook != 0) return TRUE;
+    if (win32::internal::WaitForHostEvents(0) && queue.newSinceLook != 0) return TRUE;
     win32::internal::WaitForMessages();
     return TRUE;
 }
@@ -308,8 +318,8 @@ BOOL WINAPI WaitMessage() {
 DWORD WINAPI GetQueueStatus(UINT flags) {
     win32::internal::QueueState& queue = Queue();
     const UINT current = win32::internal::CurrentKinds();
-    const UINT arrived = queue.newKinds | (current & (QS_PAINT | QS_TIMER));
-    queue.newKinds = 0;
+    const UINT arrived = queue.newSinceStatus | (current & (QS_PAINT | QS_TIMER));
+    queue.newSinceStatus = 0;
     return MAKELONG(arrived & flags, current & flags);
 }
 
