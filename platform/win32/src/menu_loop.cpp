@@ -220,7 +220,7 @@ void OpenSubMenu(MenuTracking& t, size_t level, bool highlightFirst) {
     POINT topRight{itemRect.right, itemRect.top};
     ClientToScreen(window, &topRight);
     HMENU sub = item->subMenu;
-    if (!OpenLevel(t, sub, POINT{topRight.x - 3, topRight.y - 3}, TPM_LEFTALIGN, position)) {
+    if (!OpenLevel(t, sub, POINT{topRight.x, topRight.y - 3}, TPM_LEFTALIGN, position)) {
         return;
     }
     // A submenu that would cover its parent opens on the parent's left instead.

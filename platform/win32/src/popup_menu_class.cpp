@@ -3,7 +3,10 @@
 // Each popup-menu window keeps the layout of its menu (one rectangle per item, in client
 // coordinates) and the highlighted item. The layout is measured again whenever the menu's
 // revision moves, so items that a program adds or relabels while the menu is open (in
-// WM_INITMENUPOPUP or WM_ENTERIDLE) show at once.
+// WM_INITMENUPOPUP or WM_ENTERIDLE) show at once. It paints the classic menu: the menu face
+// inside a raised edge, labels in the menu font with their mnemonics underlined, the
+// shortcut after a tab right-aligned in a second column, etched separators, greyed items
+// embossed, and the highlight in the selection colours.
 #include <windows.h>
 
 #include <algorithm>
@@ -16,14 +19,19 @@
 namespace win32::internal {
 namespace {
 
-constexpr int kFrame = 3;             // the raised edge and one pixel of face colour
-constexpr int kCheckColumn = 17;      // room for a check mark left of the labels
-constexpr int kArrowColumn = 17;      // room for a submenu arrow right of everything
-constexpr int kShortcutGap = 12;      // between the longest label and the shortcut column
-constexpr int kItemHeight = 19;       // a text item
-constexpr int kSeparatorHeight = 9;   // a separator
-constexpr int kAverageCharWidth = 6;  // the width of one character of the menu font
+constexpr int kFrame = 3;            // the raised edge and one pixel of face colour
+constexpr int kCheckColumn = 17;     // room for a check mark left of the labels
+constexpr int kArrowColumn = 17;     // room for a submenu arrow right of everything
+constexpr int kShortcutGap = 12;     // between the longest label and the shortcut column
+constexpr int kMinItemHeight = 19;   // a text item, at least
+constexpr int kSeparatorHeight = 9;  // a separator
 constexpr int kMinimumWidth = 60;
+constexpr UINT kLabelFormat = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
+constexpr UINT kShortcutFormat = DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX;
+
+HFONT MenuFont() {
+    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
 
 struct PopupLayout {
     SIZE size{};
@@ -60,24 +68,48 @@ std::u16string ShortcutOf(const std::u16string& text) {
     return tab == std::u16string::npos ? std::u16string() : text.substr(tab + 1);
 }
 
-// The width of a text in the menu font; '&' prefixes take no room.
-int TextWidth(const std::u16string& text) {
-    int units = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size()) ++i;
-        ++units;
+// A memory DC with the menu font selected, for measuring outside WM_PAINT.
+class MeasuringDc {
+public:
+    MeasuringDc() : dc_(CreateCompatibleDC(nullptr)) {
+        if (dc_) old_ = SelectObject(dc_, MenuFont());
     }
-    return units * kAverageCharWidth;
+    ~MeasuringDc() {
+        if (!dc_) return;
+        SelectObject(dc_, old_);
+        DeleteDC(dc_);
+    }
+    MeasuringDc(const MeasuringDc&) = delete;
+    MeasuringDc& operator=(const MeasuringDc&) = delete;
+    HDC get() const noexcept { return dc_; }
+
+private:
+    HDC dc_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
+
+// The width of a label in the menu font; '&' prefixes take no room.
+int TextWidth(HDC dc, const std::u16string& text, UINT format) {
+    if (text.empty() || !dc) return 0;
+    RECT rect{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_CALCRECT);
+    return rect.right - rect.left;
 }
 
 PopupLayout Measure(const Menu& menu) {
+    MeasuringDc dc;
+    TEXTMETRICW metrics{};
+    const int textHeight =
+        (dc.get() && GetTextMetricsW(dc.get(), &metrics)) ? metrics.tmHeight : 13;
+    const int itemHeight = std::max(kMinItemHeight, textHeight + 6);
     PopupLayout layout;
     int labelWidth = 0;
     int shortcutWidth = 0;
     for (const MenuItem& item : menu.items) {
         if (item.IsSeparator()) continue;
-        labelWidth = std::max(labelWidth, TextWidth(LabelOf(item.text)));
-        shortcutWidth = std::max(shortcutWidth, TextWidth(ShortcutOf(item.text)));
+        labelWidth = std::max(labelWidth, TextWidth(dc.get(), LabelOf(item.text), kLabelFormat));
+        shortcutWidth =
+            std::max(shortcutWidth, TextWidth(dc.get(), ShortcutOf(item.text), kShortcutFormat));
     }
     layout.labelLeft = kFrame + kCheckColumn;
     layout.shortcutLeft = layout.labelLeft + labelWidth + kShortcutGap;
@@ -86,7 +118,7 @@ PopupLayout Measure(const Menu& menu) {
     width = std::max(width, kMinimumWidth);
     int y = kFrame;
     for (const MenuItem& item : menu.items) {
-        const int height = item.IsSeparator() ? kSeparatorHeight : kItemHeight;
+        const int height = item.IsSeparator() ? kSeparatorHeight : itemHeight;
         layout.items.push_back(RECT{kFrame, y, width - kFrame, y + height});
         y += height;
     }
@@ -110,6 +142,103 @@ PopupLayout& CurrentLayout(PopupWindow& popup) {
     return popup.layout;
 }
 
+// A check mark (or a radio dot) in the check column of an item.
+void DrawCheck(HDC dc, const RECT& item, bool radio, COLORREF color) {
+    HBRUSH brush = CreateSolidBrush(color);
+    const int cx = item.left + kCheckColumn / 2;
+    const int cy = (item.top + item.bottom) / 2;
+    if (radio) {
+        for (int dy = -2; dy <= 2; ++dy) {
+            const int half = (dy == -2 || dy == 2) ? 1 : 2;
+            RECT row{cx - half, cy + dy, cx + half + 1, cy + dy + 1};
+            FillRect(dc, &row, brush);
+        }
+    } else {
+        // A tick: down three pixels to the right, then up four, two pixels thick.
+        for (int i = 0; i < 7; ++i) {
+            const int x = cx - 3 + i;
+            const int y = i < 3 ? cy - 1 + i : cy + 1 - (i - 2);
+            RECT column{x, y, x + 1, y + 3};
+            FillRect(dc, &column, brush);
+        }
+    }
+    DeleteObject(brush);
+}
+
+// The arrow of an item that opens a submenu: a small triangle pointing right.
+void DrawSubmenuArrow(HDC dc, const RECT& item, COLORREF color) {
+    HBRUSH brush = CreateSolidBrush(color);
+    const int x = item.right - kArrowColumn / 2 - 2;
+    const int cy = (item.top + item.bottom) / 2;
+    for (int i = 0; i < 4; ++i) {
+        RECT column{x + i, cy - 3 + i, x + i + 1, cy + 4 - i};
+        FillRect(dc, &column, brush);
+    }
+    DeleteObject(brush);
+}
+
+void DrawItemText(HDC dc, const PopupLayout& layout, const MenuItem& item, const RECT& rect,
+                  POINT offset, COLORREF color) {
+    SetTextColor(dc, color);
+    const std::u16string label = LabelOf(item.text);
+    const std::u16string shortcut = ShortcutOf(item.text);
+    RECT labelRect{layout.labelLeft + offset.x, rect.top + offset.y, rect.right + offset.x,
+                   rect.bottom + offset.y};
+    DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &labelRect, kLabelFormat);
+    if (!shortcut.empty()) {
+        RECT shortcutRect{layout.shortcutLeft + offset.x, rect.top + offset.y,
+                          rect.right - kArrowColumn + offset.x, rect.bottom + offset.y};
+        DrawTextW(dc, shortcut.c_str(), static_cast<int>(shortcut.size()), &shortcutRect,
+                  kShortcutFormat);
+    }
+}
+
+void PaintItem(HDC dc, const PopupLayout& layout, const MenuItem& item, const RECT& rect,
+               bool highlighted) {
+    if (item.IsSeparator()) {
+        RECT line{rect.left + 1, (rect.top + rect.bottom) / 2 - 1, rect.right - 1,
+                  (rect.top + rect.bottom) / 2 + 1};
+        DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
+        return;
+    }
+    const bool greyed = (item.state & (MF_GRAYED | MF_DISABLED)) != 0;
+    if (highlighted) FillRect(dc, &rect, GetSysColorBrush(COLOR_HIGHLIGHT));
+    COLORREF color = GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+    if (greyed && !highlighted) {
+        // Embossed: a light copy one pixel down and right under the grey text.
+        DrawItemText(dc, layout, item, rect, POINT{1, 1}, GetSysColor(COLOR_3DHILIGHT));
+        color = GetSysColor(COLOR_3DSHADOW);
+    } else if (greyed) {
+        color = GetSysColor(COLOR_GRAYTEXT);
+    }
+    DrawItemText(dc, layout, item, rect, POINT{0, 0}, color);
+    if (item.state & MF_CHECKED) DrawCheck(dc, rect, (item.type & MFT_RADIOCHECK) != 0, color);
+    if (item.subMenu) DrawSubmenuArrow(dc, rect, color);
+}
+
+void Paint(HWND hwnd, PopupWindow& popup) {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (!dc) return;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_MENU));
+    DrawEdge(dc, &client, EDGE_RAISED, BF_RECT);
+    const Menu* menu = FindMenuObject(popup.menu);
+    if (menu) {
+        const PopupLayout& layout = CurrentLayout(popup);
+        HGDIOBJ oldFont = SelectObject(dc, MenuFont());
+        const int oldMode = SetBkMode(dc, TRANSPARENT);
+        for (size_t i = 0; i < menu->items.size() && i < layout.items.size(); ++i) {
+            PaintItem(dc, layout, menu->items[i], layout.items[i],
+                      static_cast<int>(i) == popup.highlight);
+        }
+        SetBkMode(dc, oldMode);
+        SelectObject(dc, oldFont);
+    }
+    EndPaint(hwnd, &ps);
+}
+
 LRESULT CALLBACK PopupMenuWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_NCCREATE: {
@@ -130,7 +259,13 @@ LRESULT CALLBACK PopupMenuWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         case WM_MOUSEACTIVATE:
             return MA_NOACTIVATE;
         case WM_ERASEBKGND:
-            return 1;
+            return 1;  // WM_PAINT fills the whole window
+        case WM_PAINT:
+            if (PopupWindow* popup = FindPopup(hwnd)) {
+                Paint(hwnd, *popup);
+                return 0;
+            }
+            break;
         default:
             break;
     }

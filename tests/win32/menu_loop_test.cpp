@@ -1,0 +1,591 @@
+// The modal menu loop, driven by input queued with SendInput before the menu
+// opens or from the owner's WM_ENTERIDLE, as a person's keys and clicks would
+// reach it.
+#include <gtest/gtest.h>
+#include <win32/host.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Notification {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::vector<Notification> g_notifications;
+std::function<void(HWND menuWindow)> g_onIdle;
+int g_idleCount = 0;
+std::vector<MSG> g_ownerMouse;  // mouse messages that reached the owner
+
+bool IsMenuNotification(UINT msg) {
+    switch (msg) {
+        case WM_ENTERMENULOOP:
+        case WM_EXITMENULOOP:
+        case WM_INITMENU:
+        case WM_INITMENUPOPUP:
+        case WM_UNINITMENUPOPUP:
+        case WM_MENUSELECT:
+        case WM_ENTERIDLE:
+        case WM_MENUCHAR:
+            return true;
+        default:
+            return false;
+    }
+}
+
+LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (IsMenuNotification(msg)) g_notifications.push_back({msg, wParam, lParam});
+    if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) {
+        g_ownerMouse.push_back(MSG{hwnd, msg, wParam, lParam, 0, {}});
+    }
+    if (msg == WM_ENTERIDLE && wParam == MSGF_MENU) {
+        ++g_idleCount;
+        if (g_onIdle) {
+            auto once = std::move(g_onIdle);
+            g_onIdle = nullptr;
+            once(reinterpret_cast<HWND>(lParam));
+        }
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// Keys as a person presses them: a virtual key, with Shift or Alt held around
+// it.
+struct Stroke {
+    WORD vk;
+    WORD modifier = 0;  // VK_SHIFT or VK_MENU
+};
+
+INPUT KeyInput(WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return in;
+}
+
+void SendStrokes(const std::vector<Stroke>& strokes) {
+    std::vector<INPUT> inputs;
+    for (const Stroke& s : strokes) {
+        if (s.modifier) inputs.push_back(KeyInput(s.modifier, false));
+        inputs.push_back(KeyInput(s.vk, false));
+        inputs.push_back(KeyInput(s.vk, true));
+        if (s.modifier) inputs.push_back(KeyInput(s.modifier, true));
+    }
+    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
+              inputs.size());
+}
+
+INPUT MouseInput(DWORD flags, POINT screen = {}) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = flags;
+    if (flags & MOUSEEVENTF_ABSOLUTE) {
+        const int w = GetSystemMetrics(SM_CXSCREEN);
+        const int h = GetSystemMetrics(SM_CYSCREEN);
+        in.mi.dx = static_cast<LONG>((screen.x * 65536 + w / 2) / w);
+        in.mi.dy = static_cast<LONG>((screen.y * 65536 + h / 2) / h);
+    }
+    return in;
+}
+
+void Click(POINT screen, DWORD down = MOUSEEVENTF_LEFTDOWN, DWORD up = MOUSEEVENTF_LEFTUP) {
+    INPUT inputs[] = {MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, screen), MouseInput(down),
+                      MouseInput(up)};
+    ASSERT_EQ(SendInput(3, inputs, sizeof(INPUT)), 3u);
+}
+
+void MoveMouse(POINT screen) {
+    INPUT in = MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, screen);
+    ASSERT_EQ(SendInput(1, &in, sizeof(INPUT)), 1u);
+}
+
+POINT Centre(const RECT& r) {
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+enum : UINT { kOpen = 101, kSave, kPrint, kPreview, kSend, kExit, kInner1 = 201, kInner2 };
+
+class MenuLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_notifications.clear();
+        g_ownerMouse.clear();
+        g_onIdle = nullptr;
+        g_idleCount = 0;
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = OwnerProc;
+        wc.lpszClassName = u"MenuLoopOwner";
+        RegisterClassExW(&wc);
+        owner_ = CreateWindowExW(0, u"MenuLoopOwner", u"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 100, 100, 500, 400, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(IsWindow(owner_));
+        SetFocus(owner_);
+        // 0 &Open, 1 ---, 2 &Save, 3 &Print (greyed), 4 P&review (disabled), 5 ---,
+        // 6 &Send, 7 E&xit
+        menu_ = CreatePopupMenu();
+        AppendMenuW(menu_, MF_STRING, kOpen, u"&Open\tCtrl+O");
+        AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu_, MF_STRING, kSave, u"&Save");
+        AppendMenuW(menu_, MF_STRING | MF_GRAYED, kPrint, u"&Print");
+        AppendMenuW(menu_, MF_STRING | MF_DISABLED, kPreview, u"P&review");
+        AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu_, MF_STRING, kSend, u"&Send");
+        AppendMenuW(menu_, MF_STRING, kExit, u"E&xit");
+        g_notifications.clear();
+    }
+    void TearDown() override {
+        g_onIdle = nullptr;
+        win32host::ResetDesktop();
+    }
+
+    // Tracks the menu at a point inside the owner, with TPM_RETURNCMD.
+    UINT Track(UINT flags = TPM_RETURNCMD | TPM_RIGHTBUTTON, POINT at = {150, 150}) {
+        return static_cast<UINT>(TrackPopupMenu(menu_, flags, at.x, at.y, 0, owner_, nullptr));
+    }
+
+    std::vector<UINT> NotificationOrder() const {
+        std::vector<UINT> order;
+        for (const Notification& n : g_notifications) {
+            if (order.empty() || order.back() != n.msg || n.msg == WM_MENUSELECT) {
+                order.push_back(n.msg);
+            }
+        }
+        return order;
+    }
+
+    HWND owner_ = nullptr;
+    HMENU menu_ = nullptr;
+};
+
+TEST_F(MenuLoopTest, KeyboardChoosesEnabledItemsOnly) {
+    struct Case {
+        const char* name;
+        std::vector<Stroke> keys;
+        UINT expected;
+    };
+    const Case cases[] = {
+        {"Down Enter: the first item", {{VK_DOWN}, {VK_RETURN}}, kOpen},
+        {"Down Down skips the separator", {{VK_DOWN}, {VK_DOWN}, {VK_RETURN}}, kSave},
+        {"Up from nothing: the last item", {{VK_UP}, {VK_RETURN}}, kExit},
+        {"Up from the first wraps", {{VK_DOWN}, {VK_UP}, {VK_RETURN}}, kExit},
+        {"Down from the last wraps", {{VK_END}, {VK_DOWN}, {VK_RETURN}}, kOpen},
+        {"Up skips the separator to a disabled item",
+         {{VK_END}, {VK_UP}, {VK_UP}, {VK_RETURN}, {VK_ESCAPE}},
+         0},
+        {"Home Down", {{VK_HOME}, {VK_DOWN}, {VK_RETURN}}, kSave},
+        {"a greyed item cannot be chosen",
+         {{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}, {VK_ESCAPE}},
+         0},
+        {"Enter with nothing highlighted", {{VK_RETURN}, {VK_ESCAPE}}, 0},
+        {"mnemonic", {{'O'}}, kOpen},
+        {"mnemonic with Shift", {{'X', VK_SHIFT}}, kExit},
+        {"mnemonic with Alt", {{'X', VK_MENU}}, kExit},
+        {"mnemonic of a greyed item", {{'P'}, {VK_ESCAPE}}, 0},
+        {"mnemonic of a disabled item", {{'R'}, {VK_ESCAPE}}, 0},
+        {"a shared mnemonic moves between its items", {{'S'}, {'S'}, {VK_RETURN}}, kSend},
+        {"a shared mnemonic chooses nothing by itself", {{'S'}, {VK_RETURN}}, kSave},
+        {"an unknown letter changes nothing", {{'Q'}, {VK_DOWN}, {VK_RETURN}}, kOpen},
+        {"Esc", {{VK_ESCAPE}}, 0},
+        {"Alt pressed and released", {{VK_MENU}}, 0},
+        {"F10", {{VK_F10}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendStrokes(c.keys);
+        EXPECT_EQ(Track(), c.expected);
+        // Everything typed went to the menu: nothing is left for the focus window.
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+            EXPECT_NE(msg.message, static_cast<UINT>(WM_CHAR)) << msg.wParam;
+            EXPECT_NE(msg.message, static_cast<UINT>(WM_KEYDOWN)) << msg.wParam;
+        }
+    }
+}
+
+TEST_F(MenuLoopTest, OwnerHearsTheMenuOpenIdleSelectAndClose) {
+    HWND seenWindow = nullptr;
+    g_onIdle = [&](HWND menuWindow) {
+        seenWindow = menuWindow;
+        // The window in WM_ENTERIDLE is the visible popup-menu window of this menu.
+        WCHAR name[16] = {};
+        GetClassNameW(menuWindow, name, 16);
+        EXPECT_EQ(std::u16string(name), u"#32768");
+        EXPECT_TRUE(IsWindowVisible(menuWindow));
+        EXPECT_EQ(GetWindow(menuWindow, GW_OWNER), owner_);
+        EXPECT_EQ(reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0)), menu_);
+        MENUBARINFO info{};
+        info.cbSize = sizeof(info);
+        ASSERT_TRUE(GetMenuBarInfo(menuWindow, OBJID_CLIENT, 0, &info));
+        EXPECT_EQ(info.hMenu, menu_);
+        RECT window{};
+        GetWindowRect(menuWindow, &window);
+        EXPECT_EQ(info.rcBar.left, window.left);
+        EXPECT_EQ(info.rcBar.bottom, window.bottom);
+        EXPECT_EQ(window.left, 150);
+        EXPECT_EQ(window.top, 150);
+        SendStrokes({{VK_DOWN}, {VK_DOWN}, {VK_RETURN}});
+    };
+    EXPECT_EQ(Track(TPM_RETURNCMD), kSave);
+    ASSERT_NE(seenWindow, nullptr);
+    EXPECT_FALSE(IsWindow(seenWindow));  // the menu window goes with the menu
+
+    // The keys were queued at the first idle and are taken one after the other.
+    const std::vector<UINT> expected = {WM_ENTERMENULOOP,   WM_INITMENU,   WM_INITMENUPOPUP,
+                                        WM_ENTERIDLE,       WM_MENUSELECT, WM_MENUSELECT,
+                                        WM_UNINITMENUPOPUP, WM_MENUSELECT, WM_EXITMENULOOP};
+    EXPECT_EQ(NotificationOrder(), expected);
+    std::vector<Notification> selects;
+    for (const Notification& n : g_notifications) {
+        if (n.msg == WM_MENUSELECT) selects.push_back(n);
+        if (n.msg == WM_ENTERMENULOOP || n.msg == WM_EXITMENULOOP) {
+            EXPECT_EQ(n.wParam, TRUE);
+        }
+        if (n.msg == WM_INITMENUPOPUP) {
+            EXPECT_EQ(n.wParam, reinterpret_cast<WPARAM>(menu_));
+            EXPECT_EQ(n.lParam, 0);
+        }
+        if (n.msg == WM_ENTERIDLE) {
+            EXPECT_EQ(n.wParam, static_cast<WPARAM>(MSGF_MENU));
+            EXPECT_EQ(n.lParam, reinterpret_cast<LPARAM>(seenWindow));
+        }
+    }
+    ASSERT_EQ(selects.size(), 3u);
+    EXPECT_EQ(LOWORD(selects[0].wParam), kOpen);
+    EXPECT_EQ(HIWORD(selects[0].wParam) & MF_HILITE, static_cast<UINT>(MF_HILITE));
+    EXPECT_EQ(selects[0].lParam, reinterpret_cast<LPARAM>(menu_));
+    EXPECT_EQ(LOWORD(selects[1].wParam), kSave);
+    EXPECT_EQ(selects[2].wParam, 0xFFFF0000u);  // the menu closes
+    EXPECT_EQ(selects[2].lParam, 0);
+}
+
+TEST_F(MenuLoopTest, NoNotifyStillSendsIdleSelectAndExit) {
+    SendStrokes({{VK_DOWN}, {VK_RETURN}});
+    EXPECT_EQ(Track(TPM_RETURNCMD | TPM_NONOTIFY), kOpen);
+    std::vector<UINT> order = NotificationOrder();
+    EXPECT_EQ(std::count(order.begin(), order.end(), WM_ENTERMENULOOP), 0);
+    EXPECT_EQ(std::count(order.begin(), order.end(), WM_INITMENUPOPUP), 0);
+    EXPECT_EQ(std::count(order.begin(), order.end(), WM_UNINITMENUPOPUP), 0);
+    EXPECT_EQ(std::count(order.begin(), order.end(), WM_MENUSELECT), 2);
+    EXPECT_EQ(order.back(), static_cast<UINT>(WM_EXITMENULOOP));
+
+    // Idle notifications come whenever nothing is waiting, also with
+    // TPM_NONOTIFY.
+    g_notifications.clear();
+    g_onIdle = [](HWND) { SendStrokes({{VK_ESCAPE}}); };
+    EXPECT_EQ(Track(TPM_RETURNCMD | TPM_NONOTIFY), 0u);
+    order = NotificationOrder();
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), static_cast<UINT>(WM_ENTERIDLE));
+}
+
+TEST_F(MenuLoopTest, WithoutReturnCmdTheChosenCommandIsPosted) {
+    SendStrokes({{'S'}, {'S'}, {VK_RETURN}});
+    EXPECT_EQ(TrackPopupMenu(menu_, TPM_LEFTALIGN, 150, 150, 0, owner_, nullptr), TRUE);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, owner_, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, static_cast<WPARAM>(kSend));
+    EXPECT_EQ(msg.lParam, 0);
+
+    SendStrokes({{VK_ESCAPE}});
+    EXPECT_EQ(TrackPopupMenu(menu_, TPM_LEFTALIGN, 150, 150, 0, owner_, nullptr), FALSE);
+    EXPECT_FALSE(PeekMessageW(&msg, owner_, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+}
+
+TEST_F(MenuLoopTest, MouseClicksChooseEnabledItemsAndAClickOutsideCloses) {
+    struct Case {
+        const char* name;
+        int position;  // -1: a point on the owner outside the menu
+        bool rightButton;
+        UINT expected;
+    };
+    const Case cases[] = {
+        {"left click on an item", 2, false, kSave},
+        {"right click with TPM_RIGHTBUTTON", 7, true, kExit},
+        {"click on a greyed item, then outside", 3, false, 0},
+        {"click on a separator, then outside", 1, false, 0},
+        {"click outside", -1, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_ownerMouse.clear();
+        g_onIdle = [&](HWND menuWindow) {
+            const POINT outside{400, 450};  // on the owner, below the menu
+            RECT window{};
+            GetWindowRect(menuWindow, &window);
+            ASSERT_FALSE(outside.x >= window.left && outside.x < window.right &&
+                         outside.y >= window.top && outside.y < window.bottom);
+            if (c.position < 0) {
+                Click(outside);
+                return;
+            }
+            RECT item{};
+            ASSERT_TRUE(GetMenuItemRect(owner_, menu_, static_cast<UINT>(c.position), &item));
+            if (c.rightButton) {
+                Click(Centre(item), MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+            } else {
+                Click(Centre(item));
+            }
+            if (c.expected == 0) {
+                g_onIdle = [outside](HWND) { Click(outside); };
+            }
+        };
+        EXPECT_EQ(Track(), c.expected);
+        EXPECT_TRUE(g_ownerMouse.empty()) << "a click in the menu loop reached the owner";
+        // Nothing of the click is left over for the owner either.
+        MSG msg;
+        EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
+    }
+}
+
+TEST_F(MenuLoopTest, MouseMovesHighlightAndTellTheOwner) {
+    g_onIdle = [&](HWND) {
+        RECT item{};
+        ASSERT_TRUE(GetMenuItemRect(owner_, menu_, 6, &item));
+        MoveMouse(Centre(item));
+        g_onIdle = [&](HWND) { SendStrokes({{VK_RETURN}}); };
+    };
+    EXPECT_EQ(Track(), kSend);
+    bool selectedByMouse = false;
+    for (const Notification& n : g_notifications) {
+        if (n.msg == WM_MENUSELECT && LOWORD(n.wParam) == kSend) {
+            selectedByMouse = (HIWORD(n.wParam) & MF_MOUSESELECT) != 0;
+        }
+    }
+    EXPECT_TRUE(selectedByMouse);
+}
+
+TEST_F(MenuLoopTest, EndMenuAndCancelModeEndTheLoop) {
+    const std::function<void(HWND)> closers[] = {
+        [](HWND) { EXPECT_TRUE(EndMenu()); },
+        [](HWND menuWindow) { SendMessageW(menuWindow, WM_CANCELMODE, 0, 0); },
+    };
+    for (const auto& closer : closers) {
+        g_notifications.clear();
+        g_onIdle = [&](HWND menuWindow) {
+            SendStrokes({{VK_DOWN}});  // waiting input does not keep the menu open
+            closer(menuWindow);
+        };
+        EXPECT_EQ(Track(), 0u);
+        EXPECT_EQ(NotificationOrder().back(), static_cast<UINT>(WM_EXITMENULOOP));
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+}
+
+TEST_F(MenuLoopTest, OnlyOneMenuAtATimeAndBadArgumentsFail) {
+    g_onIdle = [&](HWND) {
+        SetLastError(0);
+        EXPECT_FALSE(TrackPopupMenu(menu_, TPM_RETURNCMD, 0, 0, 0, owner_, nullptr));
+        EXPECT_NE(GetLastError(), 0u);
+        SendStrokes({{VK_ESCAPE}});
+    };
+    EXPECT_EQ(Track(), 0u);
+
+    SetLastError(0);
+    EXPECT_FALSE(TrackPopupMenu(menu_, TPM_RETURNCMD, 0, 0, 0, nullptr, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+    HMENU gone = CreatePopupMenu();
+    DestroyMenu(gone);
+    EXPECT_FALSE(TrackPopupMenuEx(gone, TPM_RETURNCMD, 0, 0, owner_, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE));
+
+    // GetMenuBarInfo: cbSize checked; OBJID_CLIENT needs a popup-menu window.
+    MENUBARINFO info{};
+    info.cbSize = sizeof(info) - 4;
+    EXPECT_FALSE(GetMenuBarInfo(owner_, OBJID_CLIENT, 0, &info));
+    info.cbSize = sizeof(info);
+    EXPECT_FALSE(GetMenuBarInfo(owner_, OBJID_CLIENT, 0, &info));
+    EXPECT_FALSE(GetMenuBarInfo(nullptr, OBJID_CLIENT, 0, &info));
+    EXPECT_FALSE(GetMenuBarInfo(owner_, OBJID_CLIENT, 0, nullptr));
+    EXPECT_FALSE(GetMenuBarInfo(owner_, OBJID_MENU, 0, &info));  // no menu bar
+    ASSERT_TRUE(GetMenuBarInfo(owner_, OBJID_SYSMENU, 0, &info));
+    EXPECT_EQ(info.hMenu, GetSystemMenu(owner_, FALSE));
+}
+
+TEST_F(MenuLoopTest, ItemsChangedWhileOpenShowAndCanBeChosen) {
+    // As the undoable control does: on the first idle it relabels an item and
+    // inserts one.
+    RECT before{};
+    g_onIdle = [&](HWND menuWindow) {
+        GetWindowRect(menuWindow, &before);
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_STATE | MIIM_ID | MIIM_STRING;
+        info.wID = 0xE12C;
+        WCHAR text[] = u"&Redo\tCtrl+Y, a long shortcut";
+        info.dwTypeData = text;
+        ASSERT_TRUE(InsertMenuItemW(menu_, 1, TRUE, &info));
+        PostMessageW(owner_, WM_NULL, 0,
+                     0);  // something to do, so that idle comes again
+        g_onIdle = [&](HWND window) {
+            RECT after{};
+            GetWindowRect(window, &after);
+            EXPECT_GT(after.bottom - after.top, before.bottom - before.top);
+            EXPECT_GT(after.right - after.left, before.right - before.left);
+            SendStrokes({{VK_DOWN}, {VK_DOWN}, {VK_RETURN}});
+        };
+    };
+    EXPECT_EQ(Track(), 0xE12Cu);
+}
+
+TEST_F(MenuLoopTest, SubmenusOpenAndCloseByKeyboard) {
+    HMENU sub = CreatePopupMenu();
+    AppendMenuW(sub, MF_STRING, kInner1, u"&First");
+    AppendMenuW(sub, MF_STRING, kInner2, u"Se&cond");
+    InsertMenuW(menu_, 0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), u"&More");
+    struct Case {
+        const char* name;
+        std::vector<Stroke> keys;
+        UINT expected;
+    };
+    const Case cases[] = {
+        {"Right opens with its first item", {{VK_DOWN}, {VK_RIGHT}, {VK_RETURN}}, kInner1},
+        {"Enter opens", {{VK_DOWN}, {VK_RETURN}, {VK_DOWN}, {VK_RETURN}}, kInner2},
+        {"a mnemonic opens, another chooses inside", {{'M'}, {'C'}}, kInner2},
+        {"Left goes back", {{VK_DOWN}, {VK_RIGHT}, {VK_LEFT}, {VK_DOWN}, {VK_RETURN}}, kOpen},
+        {"Esc closes the submenu only", {{'M'}, {VK_ESCAPE}, {VK_DOWN}, {VK_RETURN}}, kOpen},
+        {"Esc twice closes all", {{'M'}, {VK_ESCAPE}, {VK_ESCAPE}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendStrokes(c.keys);
+        EXPECT_EQ(Track(), c.expected);
+    }
+    // Each submenu that opened was initialised (and uninitialised) for the owner.
+    int inits = 0, uninits = 0;
+    for (const Notification& n : g_notifications) {
+        if (n.msg == WM_INITMENUPOPUP && n.wParam == reinterpret_cast<WPARAM>(sub)) ++inits;
+        if (n.msg == WM_UNINITMENUPOPUP && n.wParam == reinterpret_cast<WPARAM>(sub)) ++uninits;
+    }
+    EXPECT_EQ(inits, 6);
+    EXPECT_EQ(uninits, 6);
+}
+
+TEST_F(MenuLoopTest, SubmenusOpenAndChooseByMouse) {
+    HMENU sub = CreatePopupMenu();
+    AppendMenuW(sub, MF_STRING, kInner1, u"&First");
+    AppendMenuW(sub, MF_STRING, kInner2, u"Se&cond");
+    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), u"&More");
+    g_onIdle = [&](HWND) {
+        RECT item{};
+        ASSERT_TRUE(GetMenuItemRect(owner_, menu_, 8, &item));
+        MoveMouse(Centre(item));
+        g_onIdle = [this, sub, item](HWND) {
+            RECT inner{};
+            ASSERT_TRUE(GetMenuItemRect(owner_, sub, 1, &inner));
+            EXPECT_GE(inner.left, item.right - 6);  // beside its parent item
+            Click(Centre(inner));
+        };
+    };
+    EXPECT_EQ(Track(), kInner2);
+}
+
+TEST_F(MenuLoopTest, MenusStayOnTheScreenAndFollowTheAlignmentFlags) {
+    const int cx = GetSystemMetrics(SM_CXSCREEN);
+    const int cy = GetSystemMetrics(SM_CYSCREEN);
+    struct Case {
+        const char* name;
+        UINT flags;
+        POINT at;
+        bool rightAtPoint;   // the menu's right edge lies at the point
+        bool bottomAtPoint;  // the menu's bottom edge lies at the point
+    };
+    const Case cases[] = {
+        {"left-top aligned", TPM_LEFTALIGN | TPM_TOPALIGN, {200, 200}, false, false},
+        {"right-bottom aligned", TPM_RIGHTALIGN | TPM_BOTTOMALIGN, {400, 500}, true, true},
+        {"near the bottom-right corner flips", TPM_LEFTALIGN, {cx - 5, cy - 5}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RECT window{};
+        g_onIdle = [&](HWND menuWindow) {
+            GetWindowRect(menuWindow, &window);
+            SendStrokes({{VK_ESCAPE}});
+        };
+        Track(TPM_RETURNCMD | c.flags, c.at);
+        EXPECT_GE(window.left, 0);
+        EXPECT_GE(window.top, 0);
+        EXPECT_LE(window.right, cx);
+        EXPECT_LE(window.bottom, cy);
+        EXPECT_EQ(c.rightAtPoint ? window.right : window.left, c.at.x);
+        EXPECT_EQ(c.bottomAtPoint ? window.bottom : window.top, c.at.y);
+    }
+}
+
+TEST_F(MenuLoopTest, OwnerOrMenuGoneWhileOpenEndsTheLoop) {
+    g_onIdle = [&](HWND) { DestroyMenu(menu_); };
+    EXPECT_EQ(Track(), 0u);
+    menu_ = CreatePopupMenu();
+    AppendMenuW(menu_, MF_STRING, kOpen, u"&Open");
+    g_onIdle = [&](HWND) { DestroyWindow(owner_); };
+    EXPECT_EQ(Track(), 0u);
+    EXPECT_FALSE(IsWindow(owner_));
+}
+
+TEST_F(MenuLoopTest, HeadlessLoopWithNothingToWaitForRaises) {
+    // Nothing is queued and nothing can arrive: the loop reports it instead of
+    // hanging, and a later menu still works.
+    EXPECT_THROW(Track(), std::runtime_error);
+    SendStrokes({{'O'}});
+    EXPECT_EQ(Track(), kOpen);
+}
+
+// The system menu
+// ---------------------------------------------------------------------------
+
+TEST_F(MenuLoopTest, AltSpaceOpensTheSystemMenuAndItsCommandIsCarriedOut) {
+    HWND dialogLike =
+        CreateWindowExW(WS_EX_DLGMODALFRAME, u"MenuLoopOwner", u"dialog",
+                        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, 50, 50,
+                        300, 200, nullptr, nullptr, nullptr, nullptr);
+    SetFocus(dialogLike);
+    g_notifications.clear();
+    HWND menuWindow = nullptr;
+    g_onIdle = [&](HWND window) {
+        menuWindow = window;
+        SendStrokes({{'C'}});  // "&Close"
+    };
+    SendStrokes({{VK_SPACE, VK_MENU}});
+    MSG msg;
+    while (IsWindow(dialogLike) && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    EXPECT_FALSE(IsWindow(dialogLike)) << "SC_CLOSE closes the window";
+    ASSERT_NE(menuWindow, nullptr);
+    bool sawSystemInit = false;
+    for (const Notification& n : g_notifications) {
+        if (n.msg == WM_INITMENUPOPUP) sawSystemInit = HIWORD(n.lParam) == TRUE;
+        if (n.msg == WM_ENTERMENULOOP) {
+            EXPECT_EQ(n.wParam, FALSE);
+        }
+    }
+    EXPECT_TRUE(sawSystemInit);
+}
+
+TEST_F(MenuLoopTest, SystemMenuChoicesArriveAsSysCommands) {
+    HMENU system = GetSystemMenu(owner_, FALSE);
+    AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(system, MF_STRING, 0x10, u"&About...");
+    g_onIdle = [&](HWND window) {
+        EXPECT_EQ(reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0)), system);
+        SendStrokes({{VK_END}, {VK_RETURN}});
+    };
+    SendMessageW(owner_, WM_SYSCOMMAND, SC_KEYMENU, u' ');
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, owner_, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 0x10u);
+}
+
+}  // namespace
