@@ -41,6 +41,20 @@ protected:
                                parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                GetModuleHandleW(nullptr), nullptr);
     }
+    // Queues a key press and release as the keyboard would.
+    static void Press(WORD vk) {
+        INPUT inputs[2] = {};
+        inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+        inputs[0].ki.wVk = inputs[1].ki.wVk = vk;
+        inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, inputs, sizeof(INPUT));
+    }
+    // Runs the framework's pump until the queue is empty.
+    static void PumpAll() {
+        MSG msg;
+        for (int i = 0; i < 1000 && PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE); ++i)
+            if (!AfxPumpMessage()) break;
+    }
     static CString TextOf(HWND hwnd) {
         CString text;
         CWnd::FromHandle(hwnd)->GetWindowText(text);
