@@ -7,6 +7,8 @@
 // match wins.
 #include "afx_state.h"
 
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+
 // CCmdTarget has no base map: the chain ends here.
 const AFX_MSGMAP *PASCAL CCmdTarget::GetThisMessageMap() {
   static const AFX_MSGMAP_ENTRY entries[] = {
