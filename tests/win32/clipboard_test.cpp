@@ -33,6 +33,8 @@ std::u16string ClipboardText() {
 using ClipboardTest = WindowTest;
 
 TEST_F(ClipboardTest, CallsThatNeedTheClipboardOpenFailWithoutIt) {
+    // A refused block stays the caller's.
+    HGLOBAL block = TextBlock(u"x");
     struct Case {
         const char* name;
         std::function<bool()> fails;
@@ -40,7 +42,7 @@ TEST_F(ClipboardTest, CallsThatNeedTheClipboardOpenFailWithoutIt) {
     const Case cases[] = {
         {"CloseClipboard", [] { return !CloseClipboard(); }},
         {"EmptyClipboard", [] { return !EmptyClipboard(); }},
-        {"SetClipboardData", [] { return !SetClipboardData(CF_UNICODETEXT, TextBlock(u"x")); }},
+        {"SetClipboardData", [block] { return !SetClipboardData(CF_UNICODETEXT, block); }},
         {"GetClipboardData", [] { return !GetClipboardData(CF_UNICODETEXT); }},
         {"EnumClipboardFormats", [] { return EnumClipboardFormats(0) == 0; }},
     };
@@ -49,6 +51,8 @@ TEST_F(ClipboardTest, CallsThatNeedTheClipboardOpenFailWithoutIt) {
         EXPECT_TRUE(c.fails()) << c.name;
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLIPBOARD_NOT_OPEN)) << c.name;
     }
+    EXPECT_EQ(GlobalSize(block), 4u);
+    GlobalFree(block);
 }
 
 TEST_F(ClipboardTest, OneWindowAtATimeHasItOpen) {

@@ -817,3 +817,52 @@ TEST_F(WindowTest, NullAndStaleHandlesGetTheFailureAnswer) {
 
 }  // namespace
 }  // namespace wm_test
+
+namespace wm_test {
+namespace {
+
+// ---- The program's module and the screen -------------------------------------------------
+
+TEST(Module, TheProgramIsOneModuleWithAFileName) {
+    const HMODULE self = GetModuleHandleW(nullptr);
+    ASSERT_NE(self, nullptr);
+    EXPECT_EQ(GetModuleHandleW(nullptr), self);
+    EXPECT_EQ(GetModuleHandleW(u"no-such-module.dll"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+
+    WCHAR path[1024];
+    const DWORD length = GetModuleFileNameW(nullptr, path, 1024);
+    ASSERT_GT(length, 0u);
+    ASSERT_LT(length, 1024u);
+    EXPECT_EQ(path[0], u'/');
+    EXPECT_EQ(static_cast<DWORD>(lstrlenW(path)), length);
+    const std::u16string full(path);
+    EXPECT_EQ(GetModuleHandleW(full.c_str()), self);
+    EXPECT_EQ(GetModuleFileNameW(self, path, 1024), length);
+
+    // Too small a buffer: as much as fits, a NUL, the buffer's size and an error.
+    WCHAR small[5] = {u'#', u'#', u'#', u'#', u'#'};
+    EXPECT_EQ(GetModuleFileNameW(nullptr, small, 4), 4u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(std::u16string(small), full.substr(0, 3));
+    EXPECT_EQ(small[4], u'#');
+    EXPECT_EQ(GetModuleFileNameW(reinterpret_cast<HMODULE>(0x1234), path, 1024), 0u);
+}
+
+TEST(SystemMetrics, TheWorkAreaIsTheScreen) {
+    RECT area{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+    EXPECT_EQ(area.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(area.bottom, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+    EXPECT_FALSE(SystemParametersInfoW(SPI_GETWORKAREA, 0, nullptr, 0));
+    EXPECT_EQ(GetSystemMetrics(-5), 0);
+    RECT desktop{};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    EXPECT_EQ(desktop.right, area.right);
+    EXPECT_EQ(desktop.bottom, area.bottom);
+}
+
+}  // namespace
+}  // namespace wm_test
