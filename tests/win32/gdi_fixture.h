@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -53,6 +54,7 @@ protected:
         ASSERT_NE(RegisterClassExW(&wc), 0);
         top_ = Window(nullptr, RECT{0, 0, 200, 150}, WS_POPUP | WS_VISIBLE);
         ASSERT_NE(top_, nullptr);
+        UpdateWindow(top_);  // its first painting, so that later drawing is not erased
     }
 
     void TearDown() override {
@@ -76,25 +78,40 @@ protected:
         return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
     }
 
-    // The bounding box of every pixel of a DC's area that is not `background`.
-    static RECT Ink(HDC hdc, RECT area, COLORREF background = kWhite) {
-        RECT box{area.right, area.bottom, area.left, area.top};
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                if (GetPixel(hdc, x, y) != background) {
-                    box.left = std::min<LONG>(box.left, x);
-                    box.top = std::min<LONG>(box.top, y);
-                    box.right = std::max<LONG>(box.right, x + 1);
-                    box.bottom = std::max<LONG>(box.bottom, y + 1);
-                }
-        return box;
-    }
-
-    static std::vector<COLORREF> Snapshot(HDC hdc, RECT area) {
+    // The pixels of the top-level window's area, read once (the DCs of these tests draw at
+    // the window's origin).
+    std::vector<COLORREF> Snapshot(HDC, RECT area) const {
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        win32host::ReadWindowPixels(top_, pixels, w, h);
         std::vector<COLORREF> out;
         for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x) out.push_back(GetPixel(hdc, x, y));
+            for (int x = area.left; x < area.right; ++x) {
+                if (x < 0 || y < 0 || x >= w || y >= h) {
+                    out.push_back(CLR_INVALID);
+                    continue;
+                }
+                const uint32_t p = pixels[static_cast<size_t>(y) * w + x];
+                out.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+            }
         return out;
+    }
+
+    // The bounding box of every pixel of an area that is not `background`.
+    RECT Ink(HDC hdc, RECT area, COLORREF background = kWhite) const {
+        const std::vector<COLORREF> pixels = Snapshot(hdc, area);
+        const int width = area.right - area.left;
+        RECT box{area.right, area.bottom, area.left, area.top};
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            if (pixels[i] == background) continue;
+            const LONG x = area.left + static_cast<LONG>(i % width);
+            const LONG y = area.top + static_cast<LONG>(i / width);
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x + 1);
+            box.bottom = std::max(box.bottom, y + 1);
+        }
+        return box;
     }
 
     HWND top_ = nullptr;

@@ -273,10 +273,14 @@ const Glyph& FontInstance::GlyphFor(uint32_t cp) {
                 g.width = static_cast<int>(b.width);
                 g.height = static_cast<int>(b.rows);
                 g.coverage.resize(static_cast<size_t>(g.width) * g.height);
-                for (int y = 0; y < g.height; ++y)
+                // Embedded bitmaps (the crisp small sizes of a face) come one bit a pixel.
+                const bool mono = b.pixel_mode == FT_PIXEL_MODE_MONO;
+                for (int y = 0; y < g.height; ++y) {
+                    const unsigned char* row = b.buffer + static_cast<ptrdiff_t>(y) * b.pitch;
                     for (int x = 0; x < g.width; ++x)
                         g.coverage[static_cast<size_t>(y) * g.width + x] =
-                            b.buffer[y * b.pitch + x];
+                            mono ? (((row[x >> 3] >> (7 - (x & 7))) & 1) ? 255 : 0) : row[x];
+                }
             }
         }
     } else {
