@@ -29,8 +29,9 @@ constexpr int kMinimumWidth = 60;
 constexpr UINT kLabelFormat = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
 constexpr UINT kShortcutFormat = DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX;
 
+// The menu font: the system font, which the classic menu uses.
 HFONT MenuFont() {
-    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    return static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
 }
 
 struct PopupLayout {
