@@ -461,6 +461,55 @@ TEST_F(MouseTest, ButtonsGoToTheWindowUnderTheCursorInClientCoordinates) {
     EXPECT_TRUE(ClickAt(50, 50).empty());  // over no window at all
 }
 
+TEST_F(MouseTest, TheHitTestChoosesNonClientMessagesAndTheCursorIsSetFirst) {
+    HWND framed = CreateWindowExW(0, kPlainClass, u"framed", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                  500, 300, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(framed, nullptr);
+    SetActiveWindow(framed);
+    Drain();
+    struct Case {
+        POINT screen;
+        HWND hwnd;
+        UINT down;
+        LRESULT hit;
+        LPARAM lParam;  // screen coordinates for the non-client area, client ones inside
+    };
+    const Case cases[] = {
+        {{600, 305}, framed, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(600, 305)},
+        {{120, 120}, child, WM_LBUTTONDOWN, HTCLIENT, MAKELPARAM(10, 10)},
+    };
+    for (const Case& c : cases) {
+        PlaceCursor(c.screen.x, c.screen.y);
+        SetActiveWindow(GetAncestor(c.hwnd, GA_ROOT));
+        Log().clear();
+        Send({Mouse(MOUSEEVENTF_LEFTDOWN)});
+        Drain();
+        std::vector<queue_test::Logged> seen;  // a child passes WM_SETCURSOR to its parent too
+        for (const auto& entry : Picked({WM_SETCURSOR, c.down})) {
+            if (entry.hwnd == c.hwnd) seen.push_back(entry);
+        }
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0].message, static_cast<UINT>(WM_SETCURSOR));
+        EXPECT_EQ(seen[0].hwnd, c.hwnd);
+        EXPECT_EQ(seen[0].wParam, reinterpret_cast<WPARAM>(c.hwnd));
+        EXPECT_EQ(seen[0].lParam, MAKELPARAM(c.hit, c.down));
+        EXPECT_EQ(seen[1].hwnd, c.hwnd);
+        if (c.down == WM_NCLBUTTONDOWN) {
+            EXPECT_EQ(seen[1].wParam, static_cast<WPARAM>(c.hit));
+        }
+        EXPECT_EQ(seen[1].lParam, c.lParam);
+        Send({Mouse(MOUSEEVENTF_LEFTUP)});
+        Drain();
+    }
+    // The capture window sets its own cursor: no WM_SETCURSOR while it holds the mouse.
+    SetCapture(child);
+    Log().clear();
+    Send({Mouse(MOUSEEVENTF_MOVE, 1, 0)});
+    Drain();
+    EXPECT_TRUE(Picked({WM_SETCURSOR}).empty());
+    EXPECT_EQ(Picked({WM_MOUSEMOVE}).size(), 1u);
+}
+
 TEST_F(MouseTest, TheCaptureWindowGetsEveryMouseMessage) {
     SetCapture(child);
     for (POINT pt : {POINT{250, 150}, POINT{50, 50}}) {

@@ -181,13 +181,6 @@ HWND WindowForPoint(POINT pt) {
     return window != nullptr ? window->handle : nullptr;
 }
 
-bool IsInClientArea(HWND hwnd, POINT screen) {
-    POINT pt = screen;
-    RECT client{};
-    if (!ScreenToClient(hwnd, &pt) || !GetClientRect(hwnd, &client)) return false;
-    return pt.x >= client.left && pt.x < client.right && pt.y >= client.top && pt.y < client.bottom;
-}
-
 bool IsDoubleClick(const HardwareEvent& event, HWND target, bool client) {
     const LastPress& last = Input().lastPress;
     if (!last.valid || last.button != event.button || last.hwnd != target ||
@@ -227,7 +220,12 @@ bool MakeMouseMessage(const HardwareEvent& event, MSG* msg) {
     const HWND capture = CaptureWindow();
     const HWND target = capture != nullptr ? capture : WindowForPoint(event.pt);
     if (target == nullptr) return false;
-    const bool client = capture != nullptr || IsInClientArea(target, event.pt);
+    // The window's hit test decides between client and non-client messages; the capture
+    // window gets client messages wherever the cursor is.
+    const LRESULT hit =
+        capture != nullptr ? HTCLIENT : SendMessageW(target, WM_NCHITTEST, 0, PackPoint(event.pt));
+    if (FindWindowObject(target) == nullptr) return false;
+    const bool client = hit == HTCLIENT;
     msg->hwnd = target;
     if (client) {
         POINT local = event.pt;
@@ -235,8 +233,7 @@ bool MakeMouseMessage(const HardwareEvent& event, MSG* msg) {
         msg->wParam = MouseKeyFlags(after);
         msg->lParam = PackPoint(local);
     } else {
-        msg->wParam =
-            static_cast<WPARAM>(SendMessageW(target, WM_NCHITTEST, 0, PackPoint(event.pt)));
+        msg->wParam = static_cast<WPARAM>(hit);
         msg->lParam = PackPoint(event.pt);
     }
     if (event.kind == EventKind::Move) {
@@ -294,6 +291,20 @@ bool ActivateOnPress(const MSG& msg) {
     }
     return answer != MA_ACTIVATEANDEAT && answer != MA_NOACTIVATEANDEAT &&
            FindWindowObject(msg.hwnd) != nullptr;
+}
+
+bool IsMouseMessage(UINT message) noexcept {
+    return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+           (message >= WM_NCMOUSEMOVE && message <= 0x00A9);
+}
+
+// WM_SETCURSOR lets the window under the cursor choose its shape before the message;
+// false when the window went away meanwhile.
+bool SetCursorFor(const MSG& msg) {
+    const WORD hit = msg.message >= WM_MOUSEFIRST ? HTCLIENT : static_cast<WORD>(msg.wParam);
+    SendMessageW(msg.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(msg.hwnd),
+                 MAKELPARAM(hit, msg.message));
+    return FindWindowObject(msg.hwnd) != nullptr;
 }
 
 void QueueEvent(const HardwareEvent& event, UINT kind) {
@@ -445,10 +456,13 @@ bool NextInputMessage(MSG* msg, const MessageFilter& filter, bool remove) {
         const HardwareEvent event = input.events[i];
         input.events.erase(input.events.begin() + static_cast<std::ptrdiff_t>(i));
         Commit(event, &made);
-        if (IsButtonDownMessage(made.message) && CaptureWindow() == nullptr &&
-            !ActivateOnPress(made)) {
-            i = 0;  // eaten; the handlers may have changed the queue
-            continue;
+        if (made.message != WM_MOUSEWHEEL && IsMouseMessage(made.message) &&
+            CaptureWindow() == nullptr) {
+            if ((IsButtonDownMessage(made.message) && !ActivateOnPress(made)) ||
+                !SetCursorFor(made)) {
+                i = 0;  // eaten; the handlers may have changed the queue
+                continue;
+            }
         }
         *msg = made;
         return true;
