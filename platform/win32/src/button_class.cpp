@@ -181,18 +181,13 @@ void PaintPushButton(HWND hwnd, HDC dc, const RECT& client) {
         FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         InflateRect(&r, -1, -1);
     }
-    if (pushed) {
-        FrameRect(dc, &r, GetSysColorBrush(COLOR_3DSHADOW));
-        InflateRect(&r, -1, -1);
-    } else {
-        DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
-    }
+    DrawEdge(dc, &r, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_SOFT | BF_ADJUST);
     RECT text = r;
     if (pushed) OffsetRect(&text, 1, 1);
     DrawCaption(dc, hwnd, TextOf(hwnd), text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     if ((state & BST_FOCUS) && !(UiState(hwnd) & UISF_HIDEFOCUS)) {
         RECT focus = r;
-        InflateRect(&focus, -2, -2);
+        InflateRect(&focus, -1, -1);
         DrawFocusRect(dc, &focus);
     }
 }

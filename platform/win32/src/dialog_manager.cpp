@@ -193,6 +193,19 @@ void DlgSetFocus(HWND dlg, HWND control) {
     UpdateDefaultLook(dlg, control);
 }
 
+// The next tab stop that can hold the focus: statics and group boxes with WS_TABSTOP are
+// passed over.
+HWND NextFocusStop(HWND dlg, HWND from, bool previous) {
+    HWND next = from;
+    for (std::size_t guard = Controls(dlg).size(); guard > 0; --guard) {
+        next = GetNextDlgTabItem(dlg, next, previous);
+        if (next == nullptr) return nullptr;
+        if (!(DlgCode(next) & DLGC_STATIC)) return next;
+        if (next == from) return nullptr;
+    }
+    return nullptr;
+}
+
 // Gives the focus back to the control that had it last, or to the first tab stop; a
 // focus already inside the dialog stays where it is.
 void RestoreFocus(HWND dlg) {
@@ -207,7 +220,7 @@ void RestoreFocus(HWND dlg) {
         if (GetFocus() != last) SetFocus(last);
         return;
     }
-    if (HWND first = GetNextDlgTabItem(dlg, nullptr, FALSE)) DlgSetFocus(dlg, first);
+    if (HWND first = NextFocusStop(dlg, nullptr, false)) DlgSetFocus(dlg, first);
 }
 
 void SaveFocus(HWND dlg) {
@@ -369,16 +382,25 @@ bool CreateControls(HWND dlg, HINSTANCE instance, const DialogTemplate& t, const
             item.title.isOrdinal
                 ? std::u16string{u'\xFFFF', static_cast<char16_t>(item.title.ordinal)}
                 : item.title.name;
+        // Dialogs have the three-dimensional look: a bordered edit, list or combo box gets
+        // a sunken client edge in place of its flat border.
+        DWORD style = item.style;
+        DWORD exStyle = item.exStyle | WS_EX_NOPARENTNOTIFY;
+        if ((style & WS_BORDER) && item.windowClass.isOrdinal &&
+            (item.windowClass.ordinal == 0x0081 || item.windowClass.ordinal == 0x0083 ||
+             item.windowClass.ordinal == 0x0085)) {
+            style &= ~static_cast<DWORD>(WS_BORDER);
+            exStyle |= WS_EX_CLIENTEDGE;
+        }
         RECT r{item.x, item.y, item.x + item.cx, item.y + item.cy};
         r.left = MulDiv(r.left, info.baseX, 4);
         r.right = MulDiv(r.right, info.baseX, 4);
         r.top = MulDiv(r.top, info.baseY, 8);
         r.bottom = MulDiv(r.bottom, info.baseY, 8);
-        HWND control =
-            CreateWindowExW(item.exStyle | WS_EX_NOPARENTNOTIFY, className, title.c_str(),
-                            item.style, r.left, r.top, r.right - r.left, r.bottom - r.top, dlg,
-                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), instance,
-                            const_cast<BYTE*>(item.creationData));
+        HWND control = CreateWindowExW(exStyle, className, title.c_str(), style, r.left, r.top,
+                                       r.right - r.left, r.bottom - r.top, dlg,
+                                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)),
+                                       instance, const_cast<BYTE*>(item.creationData));
         if (control == nullptr) {
             if (t.style & DS_NOFAILCREATE) continue;
             return false;
@@ -462,7 +484,7 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND parent
 
     RECT before{};
     GetWindowRect(dlg, &before);
-    HWND first = GetNextDlgTabItem(dlg, nullptr, FALSE);
+    HWND first = NextFocusStop(dlg, nullptr, false);
     LRESULT setFocus = SendMessageW(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
     if (!IsWindow(dlg)) return nullptr;
     if (setFocus && first && IsWindow(first)) DlgSetFocus(dlg, first);
@@ -600,7 +622,7 @@ LRESULT DefaultDialogHandling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) 
                 target = reinterpret_cast<HWND>(wParam);
             } else {
                 HWND focus = ControlOf(dlg, GetFocus());
-                target = GetNextDlgTabItem(dlg, focus, wParam != 0);
+                target = NextFocusStop(dlg, focus, wParam != 0);
             }
             if (target && IsChild(dlg, target)) DlgSetFocus(dlg, target);
             return 0;
@@ -766,7 +788,7 @@ BOOL WINAPI IsDialogMessageW(HWND hDlg, LPMSG lpMsg) {
             switch (lpMsg->wParam) {
                 case VK_TAB:
                     if (code & DLGC_WANTTAB) break;
-                    if (HWND next = GetNextDlgTabItem(hDlg, control, GetKeyState(VK_SHIFT) < 0))
+                    if (HWND next = NextFocusStop(hDlg, control, GetKeyState(VK_SHIFT) < 0))
                         DlgSetFocus(hDlg, next);
                     return TRUE;
                 case VK_LEFT:
