@@ -276,6 +276,42 @@ TEST_F(EditContextMenu, KeyboardRequestOpensAtTheCaret) {
     EXPECT_EQ(menuRect.top, 120);
 }
 
+TEST_F(EditContextMenu, ShiftF10MenuKeyAndRightClickOpenIt) {
+    HWND edit = MakeObservedEdit(ES_AUTOHSCROLL, u"hello");
+    struct Request {
+        const char* name;
+        UINT msg;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool shift;
+    };
+    const std::vector<Request> requests = {
+        {"Shift+F10", WM_SYSKEYDOWN, VK_F10, 1, true},
+        {"menu key", WM_KEYUP, VK_APPS, 1, false},
+        {"right click", WM_RBUTTONUP, 0, MAKELPARAM(20, 5), false},
+    };
+    for (const Request& r : requests) {
+        g_observer.idles = 0;
+        g_observer.items.clear();
+        edit_test::SetModifiers(r.shift, false);
+        SendMessageW(edit, r.msg, r.wParam, r.lParam);
+        edit_test::SetModifiers(false, false);
+        EXPECT_EQ(g_observer.items.size(), 8u) << r.name;
+    }
+    // The right click opens it at the click, in screen coordinates.
+    RECT menuRect{};
+    g_observer.idles = 0;
+    g_observer.onFirstIdle = [&menuRect](HMENU) {
+        GetWindowRect(g_observer.menuWindow, &menuRect);
+        EndMenu();
+    };
+    SendMessageW(edit, WM_RBUTTONUP, 0, MAKELPARAM(20, 5));
+    POINT click{20, 5};
+    ClientToScreen(edit, &click);
+    EXPECT_EQ(menuRect.left, click.x);
+    EXPECT_EQ(menuRect.top, click.y);
+}
+
 TEST_F(EditContextMenu, MenuIsBuiltAfreshEachTime) {
     HWND edit = MakeObservedEdit(ES_AUTOHSCROLL, u"hello");
     g_observer.onFirstIdle = [](HMENU menu) {
