@@ -366,6 +366,15 @@ TEST_F(WindowTest, ShowWindowReportsThePreviousStateAndTellsTheWindow) {
     GetWindowRect(hwnd, &r);
     EXPECT_EQ(r.left, 100);
     EXPECT_EQ(r.right, 400);
+
+    // Created visible and maximised: it fills the work area from the start.
+    HWND zoomed = Top(WS_POPUP | WS_VISIBLE | WS_MAXIMIZE, {10, 10, 50, 50});
+    EXPECT_TRUE(IsZoomed(zoomed));
+    GetWindowRect(zoomed, &r);
+    EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXSCREEN));
+    ShowWindow(zoomed, SW_RESTORE);
+    GetWindowRect(zoomed, &r);
+    EXPECT_EQ(r.right, 50);
 }
 
 TEST_F(WindowTest, EnableWindowReportsThePreviousStateAndSendsWmEnableOnChange) {

@@ -43,12 +43,15 @@ LRESULT OnNcCalcSize(Window* w, WPARAM calcValidRects, LPARAM lParam) {
     return 0;
 }
 
-// WM_SETTEXT: NULL sets the empty text.
-LRESULT OnSetText(Window* w, LPCWSTR text) {
+// WM_SETTEXT: NULL sets the empty text. A caption shows the new text at the next paint.
+LRESULT OnSetText(HWND hwnd, Window* w, LPCWSTR text) {
     if (text) {
         w->text = text;
     } else {
         w->text.clear();
+    }
+    if (!w->parent && (w->style & WS_CAPTION) == WS_CAPTION) {
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INTERNALPAINT | RDW_NOCHILDREN);
     }
     return TRUE;
 }
@@ -270,7 +273,7 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         case WM_NCHITTEST:
             return OnNcHitTest(w, lParam);
         case WM_SETTEXT:
-            return OnSetText(w, reinterpret_cast<LPCWSTR>(lParam));
+            return OnSetText(hWnd, w, reinterpret_cast<LPCWSTR>(lParam));
         case WM_GETTEXT:
             return OnGetText(w, wParam, reinterpret_cast<LPWSTR>(lParam));
         case WM_GETTEXTLENGTH:

@@ -928,7 +928,9 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     window->handle = hwnd;
     window->windowClass = cls;
     window->proc = cls->proc;
-    window->style = dwStyle & ~WS_VISIBLE;
+    // A window created visible and minimised or maximised gets there through ShowWindow.
+    window->style =
+        dwStyle & ~(WS_VISIBLE | ((dwStyle & WS_VISIBLE) ? WS_MINIMIZE | WS_MAXIMIZE : 0));
     window->exStyle = dwExStyle;
     window->id = reinterpret_cast<LONG_PTR>(hMenu);
     window->instance = hInstance;
