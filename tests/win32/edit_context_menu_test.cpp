@@ -92,7 +92,7 @@ LRESULT CALLBACK ObserverProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return CallWindowProcW(o.original, hwnd, msg, wParam, lParam);
 }
 
-void QueueKeys(std::initializer_list<WORD> keys) {
+void QueueKeys(const std::vector<WORD>& keys) {
     std::vector<INPUT> inputs;
     for (WORD vk : keys) {
         for (DWORD flags : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
@@ -213,7 +213,7 @@ TEST_F(EditContextMenu, ItemsAndGreying) {
 TEST_F(EditContextMenu, ChosenItemArrivesAsItsMessage) {
     struct ChoiceCase {
         const char* name;
-        std::initializer_list<WORD> keys;
+        std::vector<WORD> keys;
         std::vector<std::pair<UINT, LPARAM>> commands;
         std::u16string text;
         Selection sel;
