@@ -544,6 +544,46 @@ TEST_F(DialogTest, DefaultButtonIdAndItsLook) {
     EXPECT_EQ(Commands().size(), 1u);
 }
 
+TEST_F(DialogTest, ActivationGivesTheFocusBackToTheLastControl) {
+    std::vector<BYTE> bytes = DemoTemplate().BuildEx();
+    HWND dlg = Modeless(bytes);
+    HWND other = Owner();
+    SetActiveWindow(dlg);
+    SetFocus(GetDlgItem(dlg, 1002));
+    SetActiveWindow(other);
+    EXPECT_NE(GetFocus(), GetDlgItem(dlg, 1002));
+    SetActiveWindow(dlg);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 1002));
+    // The focus given to the dialog itself goes on to that control too.
+    SetFocus(dlg);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 1002));
+}
+
+TEST_F(DialogTest, BackgroundIsTheFaceColourOrTheDialogsOwnBrush) {
+    HBRUSH own = nullptr;
+    Custom() = [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+        if (message == WM_CTLCOLORDLG && own) return reinterpret_cast<INT_PTR>(own);
+        return std::nullopt;
+    };
+    std::vector<BYTE> bytes = DemoTemplate().BuildEx();
+    auto pixelBetweenTheGroups = [](HWND dlg) {
+        RECT r = DialogUnits(dlg, RECT{150, 113, 0, 0});  // between the two group boxes
+        UpdateWindow(dlg);
+        HDC dc = GetDC(dlg);
+        COLORREF c = GetPixel(dc, r.left, r.top);
+        ReleaseDC(dlg, dc);
+        return c;
+    };
+    HWND dlg = Modeless(bytes);
+    EXPECT_EQ(pixelBetweenTheGroups(dlg), GetSysColor(COLOR_3DFACE));
+    DestroyWindow(dlg);
+    own = CreateSolidBrush(RGB(10, 200, 30));
+    dlg = Modeless(bytes);
+    EXPECT_EQ(pixelBetweenTheGroups(dlg), RGB(10, 200, 30));
+    DestroyWindow(dlg);
+    DeleteObject(own);
+}
+
 // ---------------------------------------------------------------------------------------
 // The modal loop
 

@@ -32,6 +32,7 @@ struct DialogInfo {
     bool hasDefId = false;
     bool ended = false;
     INT_PTR result = 0;
+    HWND disabledOwner = nullptr;  // the owner that the modal loop disabled
 };
 
 std::unordered_map<HWND, DialogInfo>& Dialogs() {
@@ -529,6 +530,7 @@ public:
         if (owner_ && IsWindowEnabled(owner_)) {
             EnableWindow(owner_, FALSE);
             disabled_ = true;
+            if (DialogInfo* info = InfoOf(dlg_)) info->disabledOwner = owner_;
         }
     }
     ~ModalScope() {
@@ -738,8 +740,8 @@ INT_PTR WINAPI DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND
     return RunModal(dlg);
 }
 
-// EndDialog: marks the dialog ended with its result, gives the owner its input back and
-// hides the dialog; the modal loop destroys it
+// EndDialog: marks the dialog ended with its result, gives the owner that the modal loop
+// disabled its input back, and hides the dialog; the modal loop destroys it
 BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult) {
     DialogInfo* info = InfoOf(hDlg);
     if (info == nullptr) {
@@ -748,8 +750,10 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult) {
     }
     info->ended = true;
     info->result = nResult;
-    HWND owner = GetWindow(hDlg, GW_OWNER);
-    if (owner && !IsWindowEnabled(owner)) EnableWindow(owner, TRUE);
+    if (HWND owner = info->disabledOwner) {
+        info->disabledOwner = nullptr;
+        if (IsWindow(owner)) EnableWindow(owner, TRUE);
+    }
     ShowWindow(hDlg, SW_HIDE);
     return TRUE;
 }
