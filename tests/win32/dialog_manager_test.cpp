@@ -584,6 +584,26 @@ TEST_F(DialogTest, BackgroundIsTheFaceColourOrTheDialogsOwnBrush) {
     DeleteObject(own);
 }
 
+TEST_F(DialogTest, BorderedEditsShowASunkenEdge) {
+    std::vector<BYTE> bytes = DemoTemplate().BuildEx();
+    HWND dlg = Modeless(bytes);
+    HWND edit = GetDlgItem(dlg, 1002);
+    UpdateWindow(dlg);
+    UpdateWindow(edit);
+    RECT r{};
+    GetWindowRect(edit, &r);
+    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+    HDC dc = GetDC(dlg);
+    // Shadow outside and dark shadow inside at the top left, highlight and light at the
+    // bottom right; white inside.
+    EXPECT_EQ(GetPixel(dc, r.left + 5, r.top), GetSysColor(COLOR_3DSHADOW));
+    EXPECT_EQ(GetPixel(dc, r.left + 5, r.top + 1), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(GetPixel(dc, r.left + 5, r.bottom - 1), GetSysColor(COLOR_3DHIGHLIGHT));
+    EXPECT_EQ(GetPixel(dc, r.left + 5, r.bottom - 2), GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(GetPixel(dc, r.left + 5, r.top + 4), GetSysColor(COLOR_WINDOW));
+    ReleaseDC(dlg, dc);
+}
+
 // ---------------------------------------------------------------------------------------
 // The modal loop
 

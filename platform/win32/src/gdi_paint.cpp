@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "gdi_internal.h"
+#include "window_frame.h"
 #include "window_manager.h"
 
 using namespace win32::internal;
@@ -197,7 +198,11 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     HDC hdc = CreateWindowDc(hWnd, false);
     FindDc(hdc)->paint = Region{};
     if (!Empty(update)) FindDc(hdc)->paint->push_back(update);
-    if (!w->parent) PaintNonClient(hWnd);
+    if (!w->parent) {
+        PaintNonClient(hWnd);
+    } else {
+        PaintChildEdges(hWnd);
+    }
 
     BOOL stillToErase = FALSE;
     if (erase) {

@@ -1,10 +1,12 @@
-// The window frame's mouse handling: the caption's close box.
+// The window frame: the caption's close box, and the edges of child windows.
 //
 // A press on the close box runs a small tracking loop, as the system does for the boxes
 // of the caption: the window holds the mouse capture, mouse input is consumed by the loop
 // (other messages are dispatched as usual), and the release decides. Released over the
 // box, the window receives WM_SYSCOMMAND(SC_CLOSE); released elsewhere, nothing happens.
 #include "window_frame.h"
+
+#include "window_manager.h"
 
 namespace win32::internal {
 namespace {
@@ -61,6 +63,31 @@ LRESULT FrameNcLButtonDown(HWND hwnd, WPARAM hitTest, LPARAM screenPoint) {
                                 static_cast<WORD>(static_cast<SHORT>(where.y))));
     }
     return 0;
+}
+
+// The non-client edges of a child window
+void PaintChildEdges(HWND hwnd) {
+    Window* w = FindWindowObject(hwnd);
+    if (w == nullptr || w->parent == nullptr) return;
+    bool border = (w->style & WS_BORDER) != 0;
+    bool staticEdge = (w->exStyle & WS_EX_STATICEDGE) != 0;
+    bool clientEdge = (w->exStyle & WS_EX_CLIENTEDGE) != 0;
+    if (!border && !staticEdge && !clientEdge) return;
+    int width = w->windowRect.right - w->windowRect.left;
+    int height = w->windowRect.bottom - w->windowRect.top;
+    RECT client{w->clientRect.left - w->windowRect.left, w->clientRect.top - w->windowRect.top,
+                w->clientRect.right - w->windowRect.left, w->clientRect.bottom - w->windowRect.top};
+    HDC dc = GetWindowDC(hwnd);
+    if (dc == nullptr) return;
+    ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+    RECT r{0, 0, width, height};
+    if (border) {
+        FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+        InflateRect(&r, -1, -1);
+    }
+    if (staticEdge) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    if (clientEdge) DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    ReleaseDC(hwnd, dc);
 }
 
 }  // namespace win32::internal
