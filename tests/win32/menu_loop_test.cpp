@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -541,8 +542,170 @@ TEST_F(MenuLoopTest, HeadlessLoopWithNothingToWaitForRaises) {
     EXPECT_EQ(Track(), kOpen);
 }
 
-// The system menu
-// ---------------------------------------------------------------------------
+// Painting: pixels read back through a DC where a fault would show.
+
+// The pixels of a popup-menu window, read back through a DC after it has painted.
+struct MenuPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> pixels;
+    COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+};
+
+MenuPicture Capture(HWND menuWindow) {
+    UpdateWindow(menuWindow);
+    RECT client{};
+    GetClientRect(menuWindow, &client);
+    MenuPicture picture;
+    picture.width = client.right;
+    picture.height = client.bottom;
+    HDC dc = GetDC(menuWindow);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) picture.pixels.push_back(GetPixel(dc, x, y));
+    }
+    ReleaseDC(menuWindow, dc);
+    return picture;
+}
+
+int Luminance(COLORREF c) {
+    return (GetRValue(c) * 3 + GetGValue(c) * 6 + GetBValue(c)) / 10;
+}
+
+// The darkest pixel of a part of the picture, and the columns where dark pixels start and end.
+struct Ink {
+    int darkest = 255;
+    int left = -1;
+    int right = -1;
+};
+
+Ink InkIn(const MenuPicture& p, RECT r, int threshold) {
+    Ink ink;
+    const int top = std::max(0, static_cast<int>(r.top));
+    const int bottom = std::min(p.height, static_cast<int>(r.bottom));
+    const int left = std::max(0, static_cast<int>(r.left));
+    const int right = std::min(p.width, static_cast<int>(r.right));
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const int l = Luminance(p.At(x, y));
+            ink.darkest = std::min(ink.darkest, l);
+            if (l < threshold) {
+                if (ink.left < 0 || x < ink.left) ink.left = x;
+                ink.right = std::max(ink.right, x);
+            }
+        }
+    }
+    return ink;
+}
+
+RECT ClientItemRect(HWND menuWindow, HMENU menu, UINT position) {
+    RECT item{};
+    EXPECT_TRUE(GetMenuItemRect(nullptr, menu, position, &item));
+    POINT topLeft{item.left, item.top};
+    POINT bottomRight{item.right, item.bottom};
+    ScreenToClient(menuWindow, &topLeft);
+    ScreenToClient(menuWindow, &bottomRight);
+    return RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+TEST_F(MenuLoopTest, PaintsHighlightGreyedItemsAndTheShortcutColumn) {
+    // 0 &Open<tab>Ctrl+O, 1 ---, 2 &Save<tab>Del, 3 &Print (greyed), ...
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_STRING;
+    WCHAR save[] = u"&Save\tDel";
+    info.dwTypeData = save;
+    ASSERT_TRUE(SetMenuItemInfoW(menu_, kSave, FALSE, &info));
+    MenuPicture picture;
+    RECT open{}, saveRect{}, print{}, separator{};
+    g_onIdle = [&](HWND) {
+        SendStrokes({{VK_DOWN}});  // highlights Open
+        g_onIdle = [&](HWND menuWindow) {
+            picture = Capture(menuWindow);
+            open = ClientItemRect(menuWindow, menu_, 0);
+            separator = ClientItemRect(menuWindow, menu_, 1);
+            saveRect = ClientItemRect(menuWindow, menu_, 2);
+            print = ClientItemRect(menuWindow, menu_, 3);
+            SendStrokes({{VK_ESCAPE}});
+        };
+    };
+    Track();
+    ASSERT_GT(picture.width, 0);
+    const COLORREF face = GetSysColor(COLOR_MENU);
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    // The highlight fills the highlighted item; the other items stand on the menu face.
+    EXPECT_EQ(picture.At(open.left + 2, open.top + 1), highlight);
+    EXPECT_EQ(picture.At(open.right - 2, open.bottom - 2), highlight);
+    EXPECT_EQ(picture.At(saveRect.left + 2, saveRect.top + 1), face);
+    // A raised edge: light just inside the top left, dark at the bottom right.
+    EXPECT_GT(Luminance(picture.At(1, 1)), Luminance(face));
+    EXPECT_LT(Luminance(picture.At(picture.width - 1, picture.height - 1)), Luminance(face));
+    // A separator is an etched line across the middle of its slot.
+    const int middle = (separator.top + separator.bottom) / 2;
+    EXPECT_LT(Luminance(picture.At(picture.width / 2, middle - 1)), Luminance(face));
+    EXPECT_GT(Luminance(picture.At(picture.width / 2, middle)), Luminance(face));
+    // Greyed text is drawn grey, embossed; enabled text is dark.
+    EXPECT_LT(InkIn(picture, saveRect, 100).darkest, 60);
+    EXPECT_GE(InkIn(picture, print, 100).darkest, 100);
+    EXPECT_GE(InkIn(picture, print, 180).right, 0) << "the greyed label is drawn";
+    // Shortcuts are right-aligned in their own column: "Ctrl+O" and "Del" end together.
+    const int column = (open.left + open.right) / 2;
+    const Ink saveKeys =
+        InkIn(picture, RECT{column, saveRect.top, saveRect.right, saveRect.bottom}, 100);
+    ASSERT_GE(saveKeys.right, 0);
+    const Ink openLight = [&] {
+        // On the highlight, the text is the light colour: look for light pixels instead.
+        Ink ink;
+        for (int y = open.top; y < open.bottom; ++y) {
+            for (int x = column; x < open.right; ++x) {
+                if (Luminance(picture.At(x, y)) > 180) {
+                    if (ink.left < 0 || x < ink.left) ink.left = x;
+                    ink.right = std::max(ink.right, x);
+                }
+            }
+        }
+        return ink;
+    }();
+    ASSERT_GE(openLight.right, 0);
+    EXPECT_LE(std::abs(openLight.right - saveKeys.right), 2);
+    EXPECT_LT(openLight.left, saveKeys.left - 5);
+}
+
+TEST_F(MenuLoopTest, PaintsTheMnemonicUnderline) {
+    // The same label with and without its '&' differs only in a line under the letter.
+    MenuPicture pictures[2];
+    RECT item{};
+    const char16_t* labels[] = {u"Open", u"&Open"};
+    for (int i = 0; i < 2; ++i) {
+        HMENU menu = CreatePopupMenu();
+        AppendMenuW(menu, MF_STRING, kOpen, labels[i]);
+        g_onIdle = [&, i, menu](HWND menuWindow) {
+            pictures[i] = Capture(menuWindow);
+            item = ClientItemRect(menuWindow, menu, 0);
+            SendStrokes({{VK_ESCAPE}});
+        };
+        TrackPopupMenu(menu, TPM_RETURNCMD, 150, 150, 0, owner_, nullptr);
+    }
+    ASSERT_EQ(pictures[0].pixels.size(), pictures[1].pixels.size());
+    ASSERT_FALSE(pictures[0].pixels.empty());
+    int changedRows = 0;
+    int top = -1;
+    for (int y = item.top; y < item.bottom; ++y) {
+        int changed = 0;
+        for (int x = item.left; x < item.right; ++x) {
+            if (pictures[0].At(x, y) != pictures[1].At(x, y)) ++changed;
+        }
+        if (changed > 0) {
+            ++changedRows;
+            if (top < 0) top = y;
+            EXPECT_GE(changed, 4) << "a line as wide as the letter, row " << y;
+        }
+    }
+    EXPECT_GE(changedRows, 1);
+    EXPECT_LE(changedRows, 2);
+    EXPECT_GT(top, (item.top + item.bottom) / 2) << "under the text";
+}
+
+// The system menu: Alt+Space and SC_KEYMENU.
 
 TEST_F(MenuLoopTest, AltSpaceOpensTheSystemMenuAndItsCommandIsCarriedOut) {
     HWND dialogLike =
