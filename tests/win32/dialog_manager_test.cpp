@@ -522,6 +522,14 @@ TEST_F(DialogTest, DefaultButtonIdAndItsLook) {
     EXPECT_EQ(type(a), BS_PUSHBUTTON);
     EXPECT_EQ(type(bButton), BS_DEFPUSHBUTTON);
 
+    // The same when the focus moves by other means than the dialog manager.
+    SetFocus(a);
+    EXPECT_EQ(type(a), BS_DEFPUSHBUTTON);
+    EXPECT_EQ(type(bButton), BS_PUSHBUTTON);
+    SetFocus(GetDlgItem(dlg, 10));
+    EXPECT_EQ(type(a), BS_PUSHBUTTON);
+    EXPECT_EQ(type(bButton), BS_DEFPUSHBUTTON);
+
     EXPECT_TRUE(SendMessageW(dlg, DM_SETDEFID, 20, 0));
     EXPECT_EQ(SendMessageW(dlg, DM_GETDEFID, 0, 0), MAKELRESULT(20, DC_HASDEFID));
     EXPECT_EQ(type(a), BS_DEFPUSHBUTTON);

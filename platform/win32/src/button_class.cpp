@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "dialog_manager.h"
 #include "window_manager.h"
 
 namespace win32::internal {
@@ -341,12 +342,15 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_SETFOCUS:
             SetState(hwnd, State(hwnd) | BST_FOCUS);
+            if (IsDialogWindow(GetParent(hwnd))) DialogFocusMoved(GetParent(hwnd), hwnd);
             Redraw(hwnd);
             if (GetWindowLongW(hwnd, GWL_STYLE) & BS_NOTIFY) Notify(hwnd, BN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             SetState(hwnd, State(hwnd) & ~static_cast<LONG_PTR>(BST_FOCUS));
             CancelPress(hwnd);
+            if (IsDialogWindow(GetParent(hwnd)))
+                DialogFocusMoved(GetParent(hwnd), reinterpret_cast<HWND>(wParam));
             Redraw(hwnd);
             if (GetWindowLongW(hwnd, GWL_STYLE) & BS_NOTIFY) Notify(hwnd, BN_KILLFOCUS);
             return 0;

@@ -680,6 +680,11 @@ bool IsDialogWindow(HWND hwnd) noexcept {
     return InfoOf(hwnd) != nullptr;
 }
 
+void DialogFocusMoved(HWND dlg, HWND focus) {
+    if (InfoOf(dlg) == nullptr) return;
+    UpdateDefaultLook(dlg, focus && IsChild(dlg, focus) ? ControlOf(dlg, focus) : nullptr);
+}
+
 void RegisterDialogClass() {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
