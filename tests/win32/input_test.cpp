@@ -333,6 +333,27 @@ TEST_F(InputTest, TheCharacterMessageIsRetrievedNext) {
     EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
+TEST_F(InputTest, EachTranslatedCharacterGoesAheadOfEverythingQueued) {
+    HWND hwnd = TopLevel(0, 0, 100, 100);
+    Drain();
+    PostMessageW(hwnd, WM_USER, 0, 0);
+    BYTE state[256] = {};
+    ASSERT_TRUE(SetKeyboardState(state));
+    // More translations than any small store holds, none retrieved in between.
+    const std::u16string letters = u"abcdefghijklmnopqrstuvwxyz";
+    for (WCHAR letter : letters) {
+        const MSG keyDown{hwnd, WM_KEYDOWN, static_cast<WPARAM>(letter - u'a' + 'A'), 1, 0, {}};
+        ASSERT_TRUE(TranslateMessage(&keyDown));
+    }
+    std::u16string typed;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message == WM_CHAR) {
+        typed += static_cast<WCHAR>(msg.wParam);
+    }
+    EXPECT_EQ(typed, std::u16string(letters.rbegin(), letters.rend()));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+}
+
 TEST_F(InputTest, MapVirtualKeyUsesUSScanCodes) {
     struct Case {
         UINT code, type, expected;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <vector>
 
 #include "keyboard_layout.h"
 #include "message_queue.h"
@@ -307,9 +308,23 @@ bool SetCursorFor(const MSG& msg) {
     return FindWindowObject(msg.hwnd) != nullptr;
 }
 
-void QueueEvent(const HardwareEvent& event, UINT kind) {
-    Input().events.push_back(event);
-    NoteArrival(kind);
+// Input being added by one SendInput call: applied to the queue as a whole or not at all.
+struct Batch {
+    std::vector<HardwareEvent> events;
+    POINT cursor{};
+};
+
+UINT KindOf(const HardwareEvent& event) noexcept {
+    switch (event.kind) {
+        case EventKind::Key:
+            return QS_KEY;
+        case EventKind::Move:
+            return QS_MOUSEMOVE;
+        case EventKind::Button:
+        case EventKind::Wheel:
+            return QS_MOUSEBUTTON;
+    }
+    return 0;
 }
 
 void PressAsync(UINT vk, bool up) noexcept {
@@ -321,20 +336,39 @@ void PressAsync(UINT vk, bool up) noexcept {
     }
 }
 
+// Appends the batch to the queue; when memory runs out nothing of it stays queued and
+// neither the cursor nor the asynchronous key state moves.
+void Enqueue(const Batch& batch) {
+    std::deque<HardwareEvent>& events = Input().events;
+    const size_t before = events.size();
+    try {
+        for (const HardwareEvent& event : batch.events) events.push_back(event);
+    } catch (...) {
+        events.erase(events.begin() + static_cast<std::ptrdiff_t>(before), events.end());
+        throw;
+    }
+    Input().cursor = batch.cursor;
+    for (const HardwareEvent& event : batch.events) {
+        if (event.kind == EventKind::Key && event.vk != VK_PACKET) PressAsync(event.vk, event.up);
+        if (event.kind == EventKind::Button) PressAsync(kButtonKeys[event.button], event.up);
+        NoteArrival(KindOf(event));
+    }
+}
+
 DWORD EventTime(DWORD given) {
     return given != 0 ? given : GetTickCount();
 }
 
-void QueueKeyboardInput(const KEYBDINPUT& ki) {
+void AddKeyboardInput(const KEYBDINPUT& ki, Batch& batch) {
     HardwareEvent event;
     event.kind = EventKind::Key;
     event.up = (ki.dwFlags & KEYEVENTF_KEYUP) != 0;
     event.time = EventTime(ki.time);
-    event.pt = Input().cursor;
+    event.pt = batch.cursor;
     if (ki.dwFlags & KEYEVENTF_UNICODE) {
         event.vk = VK_PACKET;
         event.character = ki.wScan;
-        QueueEvent(event, QS_KEY);
+        batch.events.push_back(event);
         return;
     }
     bool extended = (ki.dwFlags & KEYEVENTF_EXTENDEDKEY) != 0;
@@ -368,8 +402,7 @@ void QueueKeyboardInput(const KEYBDINPUT& ki) {
     event.vk = vk;
     event.scan = (ki.wScan & 0xFF) != 0 ? static_cast<WORD>(ki.wScan & 0xFF) : ScanCodeOf(vk);
     event.extended = extended || IsExtendedKey(vk);
-    PressAsync(vk, event.up);
-    QueueEvent(event, QS_KEY);
+    batch.events.push_back(event);
 }
 
 LONG ScaleAbsolute(LONG value, int extent) noexcept {
@@ -378,28 +411,26 @@ LONG ScaleAbsolute(LONG value, int extent) noexcept {
     return static_cast<LONG>(scaled);
 }
 
-void MoveCursor(POINT pt) noexcept {
+POINT KeptOnScreen(POINT pt) noexcept {
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
-    InputState& input = Input();
-    input.cursor.x = std::clamp<LONG>(pt.x, 0, std::max(width - 1, 0));
-    input.cursor.y = std::clamp<LONG>(pt.y, 0, std::max(height - 1, 0));
+    return POINT{std::clamp<LONG>(pt.x, 0, std::max(width - 1, 0)),
+                 std::clamp<LONG>(pt.y, 0, std::max(height - 1, 0))};
 }
 
-void QueueMouseInput(const MOUSEINPUT& mi) {
-    InputState& input = Input();
+void AddMouseInput(const MOUSEINPUT& mi, Batch& batch) {
     HardwareEvent event;
     event.time = EventTime(mi.time);
     if (mi.dwFlags & MOUSEEVENTF_MOVE) {
-        POINT to{input.cursor.x + mi.dx, input.cursor.y + mi.dy};
+        POINT to{batch.cursor.x + mi.dx, batch.cursor.y + mi.dy};
         if (mi.dwFlags & MOUSEEVENTF_ABSOLUTE) {
             to = POINT{ScaleAbsolute(mi.dx, GetSystemMetrics(SM_CXSCREEN)),
                        ScaleAbsolute(mi.dy, GetSystemMetrics(SM_CYSCREEN))};
         }
-        MoveCursor(to);
+        batch.cursor = KeptOnScreen(to);
         event.kind = EventKind::Move;
-        event.pt = input.cursor;
-        QueueEvent(event, QS_MOUSEMOVE);
+        event.pt = batch.cursor;
+        batch.events.push_back(event);
     }
     static constexpr struct {
         DWORD flag;
@@ -415,16 +446,15 @@ void QueueMouseInput(const MOUSEINPUT& mi) {
         event.kind = EventKind::Button;
         event.button = entry.button;
         event.up = entry.up;
-        event.pt = input.cursor;
-        PressAsync(kButtonKeys[entry.button], entry.up);
-        QueueEvent(event, QS_MOUSEBUTTON);
+        event.pt = batch.cursor;
+        batch.events.push_back(event);
     }
     if (mi.dwFlags & MOUSEEVENTF_WHEEL) {
         event.kind = EventKind::Wheel;
         event.up = false;
         event.wheelDelta = static_cast<SHORT>(static_cast<LONG>(mi.mouseData));
-        event.pt = input.cursor;
-        QueueEvent(event, QS_MOUSEBUTTON);
+        event.pt = batch.cursor;
+        batch.events.push_back(event);
     }
 }
 
@@ -538,25 +568,28 @@ BOOL WINAPI SetKeyboardState(LPBYTE lpKeyState) {
     return TRUE;
 }
 
-// SendInput: queues keyboard and mouse input as hardware events; cbSize must be
-// sizeof(INPUT). Returns how many inputs were queued.
+// SendInput: queues keyboard and mouse input as hardware events, all of them or none;
+// cbSize must be sizeof(INPUT). Returns how many inputs were queued.
 UINT WINAPI SendInput(UINT cInputs, LPINPUT pInputs, int cbSize) {
     if (cbSize != static_cast<int>(sizeof(INPUT)) || (pInputs == nullptr && cInputs != 0)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
+    win32::internal::Batch batch;
+    batch.cursor = win32::internal::CursorPosition();
     UINT queued = 0;
     for (UINT i = 0; i < cInputs; ++i) {
         const INPUT& input = pInputs[i];
         if (input.type == INPUT_KEYBOARD) {
-            win32::internal::QueueKeyboardInput(input.ki);
+            win32::internal::AddKeyboardInput(input.ki, batch);
         } else if (input.type == INPUT_MOUSE) {
-            win32::internal::QueueMouseInput(input.mi);
+            win32::internal::AddMouseInput(input.mi, batch);
         } else {
             continue;
         }
         ++queued;
     }
+    win32::internal::Enqueue(batch);
     return queued;
 }
 
@@ -572,12 +605,14 @@ BOOL WINAPI GetCursorPos(LPPOINT lpPoint) {
 
 // SetCursorPos: moves the cursor (kept on the screen), which makes a mouse move.
 BOOL WINAPI SetCursorPos(int X, int Y) {
-    win32::internal::MoveCursor(POINT{X, Y});
+    win32::internal::Batch batch;
+    batch.cursor = win32::internal::KeptOnScreen(POINT{X, Y});
     win32::internal::HardwareEvent event;
     event.kind = win32::internal::EventKind::Move;
     event.time = GetTickCount();
-    event.pt = win32::internal::CursorPosition();
-    win32::internal::QueueEvent(event, QS_MOUSEMOVE);
+    event.pt = batch.cursor;
+    batch.events.push_back(event);
+    win32::internal::Enqueue(batch);
     return TRUE;
 }
 

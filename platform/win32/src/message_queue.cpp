@@ -9,6 +9,8 @@
 // directly; with one thread there is never a message sent from another thread.
 #include "message_queue.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <deque>
 #include <stdexcept>
@@ -21,6 +23,10 @@ namespace win32::internal {
 namespace {
 
 struct QueueState {
+    // Messages placed ahead of the posted ones (TranslateMessage's characters), first
+    // first. A fixed store, so that translating a key never needs memory.
+    std::array<MSG, 16> ahead{};
+    size_t aheadCount = 0;
     std::deque<MSG> posted;
     bool quitPosted = false;
     int quitCode = 0;
@@ -57,7 +63,19 @@ MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool NextPostedMessage(MSG* msg, const MessageFilter& filter, bool remove) {
-    std::deque<MSG>& posted = Queue().posted;
+    QueueState& queue = Queue();
+    for (size_t i = 0; i < queue.aheadCount; ++i) {
+        if (!filter.Matches(queue.ahead[i].hwnd, queue.ahead[i].message)) continue;
+        *msg = queue.ahead[i];
+        if (remove) {
+            std::copy(queue.ahead.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                      queue.ahead.begin() + static_cast<std::ptrdiff_t>(queue.aheadCount),
+                      queue.ahead.begin() + static_cast<std::ptrdiff_t>(i));
+            --queue.aheadCount;
+        }
+        return true;
+    }
+    std::deque<MSG>& posted = queue.posted;
     for (auto it = posted.begin(); it != posted.end(); ++it) {
         if (!filter.Matches(it->hwnd, it->message)) continue;
         *msg = *it;
@@ -103,7 +121,9 @@ bool PeekOnce(MSG* msg, const MessageFilter& filter, bool remove, UINT kinds) {
 UINT CurrentKinds() {
     QueueState& queue = Queue();
     UINT kinds = QueuedInputKinds();
-    if (!queue.posted.empty() || queue.quitPosted) kinds |= QS_POSTMESSAGE;
+    if (queue.aheadCount != 0 || !queue.posted.empty() || queue.quitPosted) {
+        kinds |= QS_POSTMESSAGE;
+    }
     if (HasPaintPending()) kinds |= QS_PAINT;
     if (MillisecondsUntilNextTimer() == DWORD{0}) kinds |= QS_TIMER;
     return kinds;
@@ -159,7 +179,17 @@ bool MessageFilter::MatchesMessage(UINT message) const noexcept {
 
 void PostMessageAtFront(const MSG& msg) {
     QueueState& queue = Queue();
-    queue.posted.push_front(msg);
+    if (queue.aheadCount == queue.ahead.size()) {
+        // Full: the last of the store moves to the head of the posted queue (the only
+        // case that needs memory; when there is none, nothing has changed).
+        queue.posted.push_front(queue.ahead[queue.aheadCount - 1]);
+        --queue.aheadCount;
+    }
+    std::copy_backward(queue.ahead.begin(),
+                       queue.ahead.begin() + static_cast<std::ptrdiff_t>(queue.aheadCount),
+                       queue.ahead.begin() + static_cast<std::ptrdiff_t>(queue.aheadCount + 1));
+    queue.ahead[0] = msg;
+    ++queue.aheadCount;
     NoteArrival(QS_POSTMESSAGE);
 }
 
@@ -177,6 +207,7 @@ void NoteArrival(UINT kinds) noexcept {
 
 void ResetMessageQueue() noexcept {
     QueueState& queue = Queue();
+    queue.aheadCount = 0;
     queue.posted.clear();
     queue.quitPosted = false;
     queue.quitCode = 0;
