@@ -1,0 +1,144 @@
+// Writes pictures of the real main dialog, run modelessly on the headless display:
+//   dialog.png        the dialog as it opens (focus, selection and caret in the first box)
+//   context-menu.png  the multi-line box after typing, Ctrl+Backspace and an undo, its
+//                     context menu open
+//                     (the Redo item and the shortcut labels), the menu over the dialog
+// Usage: palimp_screenshot [output directory]   (default: the current directory)
+#include <afxwin.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "PalimpAppDlg.h"
+#include "display/backend.h"
+#include "win32/host.h"
+
+namespace {
+
+void Key(WORD vk, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &input, sizeof input);
+}
+
+void Press(WORD vk, WORD modifier = 0) {
+    if (modifier) Key(modifier, false);
+    Key(vk, false);
+    Key(vk, true);
+    if (modifier) Key(modifier, true);
+}
+
+void Type(const std::u16string& text) {
+    for (char16_t ch : text) {
+        INPUT inputs[2] = {};
+        inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+        inputs[0].ki.wScan = inputs[1].ki.wScan = ch;
+        inputs[0].ki.dwFlags = KEYEVENTF_UNICODE;
+        inputs[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        SendInput(2, inputs, sizeof(INPUT));
+    }
+}
+
+void Pump() {
+    MSG msg;
+    for (int i = 0; i < 100000 && PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE); ++i)
+        if (!AfxPumpMessage()) break;
+}
+
+bool Capture(HWND hwnd, display::Frame& frame) {
+    return win32host::ReadWindowPixels(hwnd, frame.pixels, frame.width, frame.height);
+}
+
+// The dialog with a popup drawn over it at their places on the screen; the canvas grows
+// to hold the popup where it reaches past the dialog.
+display::Frame Composite(HWND dialog, HWND popup) {
+    display::Frame base, over;
+    Capture(dialog, base);
+    if (!popup || !Capture(popup, over)) return base;
+    RECT d, p;
+    GetWindowRect(dialog, &d);
+    GetWindowRect(popup, &p);
+    const int ox = p.left - d.left, oy = p.top - d.top;
+    display::Frame out;
+    out.width = std::max(base.width, ox + over.width);
+    out.height = std::max(base.height, oy + over.height);
+    out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0xFFFFFFFFu);
+    auto blit = [&](const display::Frame& f, int x0, int y0) {
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x) {
+                const int tx = x0 + x, ty = y0 + y;
+                if (tx >= 0 && ty >= 0 && tx < out.width && ty < out.height)
+                    out.pixels[static_cast<size_t>(ty) * out.width + tx] =
+                        f.pixels[static_cast<size_t>(y) * f.width + x];
+            }
+    };
+    blit(base, 0, 0);
+    blit(over, ox, oy);
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("PALIMP_DISPLAY", "headless", 1);
+    const std::string dir = argc > 1 ? argv[1] : ".";
+    CPalimpAppDlg dialog;
+    if (!dialog.Create(IDD_PALIMPAPP_DIALOG)) {
+        std::fprintf(stderr, "palimp_screenshot: the dialog could not be created\n");
+        return 1;
+    }
+    dialog.ShowWindow(SW_SHOW);
+    Pump();
+    const std::string first = dir + "/dialog.png";
+    if (!win32host::WriteWindowPng(dialog.m_hWnd, first.c_str())) {
+        std::fprintf(stderr, "palimp_screenshot: cannot write %s\n", first.c_str());
+        return 1;
+    }
+
+    // Type into the multi-line box, delete a word and undo that, and open its context menu.
+    HWND multi = ::GetDlgItem(dialog.m_hWnd, IDC_PALIMP_MULTILINE);
+    ::SetFocus(multi);
+    Press(VK_END, VK_CONTROL);
+    Type(u" typed here");
+    Pump();
+    Press(VK_BACK, VK_CONTROL);
+    Pump();
+    Press('Z', VK_CONTROL);
+    Pump();
+    RECT box;
+    ::GetWindowRect(multi, &box);
+    ::SetCursorPos(box.left + 60, box.top + 30);
+    bool written = false;
+    int idles = 0;
+    const std::string second = dir + "/context-menu.png";
+    win32host::SetIdleHandler([&]() {
+        HWND menu = ::FindWindowW(u"#32768", nullptr);
+        if (!menu || !::IsWindowVisible(menu)) return false;
+        if (idles++ == 0) {  // let the menu take the changes of its first idle moment
+            ::PostMessageW(menu, WM_NULL, 0, 0);
+            return true;
+        }
+        display::Frame picture = Composite(dialog.m_hWnd, menu);
+        written = display::WritePng(picture, second);
+        Press(VK_ESCAPE);
+        return true;
+    });
+    INPUT click[2] = {};
+    click[0].type = click[1].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    click[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    SendInput(2, click, sizeof(INPUT));
+    Pump();
+    win32host::SetIdleHandler(nullptr);
+    dialog.DestroyWindow();
+    if (!written) {
+        std::fprintf(stderr, "palimp_screenshot: the context menu did not open\n");
+        return 1;
+    }
+    std::printf("%s\n%s\n", first.c_str(), second.c_str());
+    return 0;
+}
