@@ -232,9 +232,14 @@ void EditPlaceCaret(EditState& state) {
 }
 
 void EditRefresh(EditState& state, bool scrollCaret) {
-    if (scrollCaret) EditScrollCaretIntoView(state);
+    // The change itself is done by now: memory running out while laying out a line only
+    // leaves the view where it was, and must not make the change look failed.
+    try {
+        if (scrollCaret) EditScrollCaretIntoView(state);
+        EditPlaceCaret(state);
+    } catch (...) {
+    }
     InvalidateRect(state.hwnd, nullptr, FALSE);
-    EditPlaceCaret(state);
 }
 
 // WM_PAINT: the background from the parent's WM_CTLCOLOREDIT (WM_CTLCOLORSTATIC when
