@@ -146,7 +146,7 @@ private:
     // a Delete: the selection, a CR LF pair next to the caret in a multi-line control,
     // or one unit; nothing at the edge of the text.
     void RecordCaretDeletion(bool bBackspace);
-    void DeleteSelectedRange(RestoreSelection restore);
+    void DeleteSelectedRange(RestoreSelection restore, int nOldStart, int nOldEnd);
 
     // Word searches and character classes.
     void SelectToPreviousWordStart(int nPos, int nAnchor);

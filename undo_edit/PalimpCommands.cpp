@@ -8,165 +8,161 @@
 
 namespace {
 
-// Places the selection (equal ends place the caret) and scrolls the caret into
-// view.
-void PlaceSelection(CPalimp *pEdit, int nStart, int nEnd) {
-  pEdit->SendMessage(EM_SETSEL, static_cast<WPARAM>(nStart),
-                     static_cast<LPARAM>(nEnd));
-  pEdit->SendMessage(EM_SCROLLCARET, 0, 0);
+// Places the selection (equal ends place the caret) and scrolls the caret into view. The
+// change itself is made by then; should memory run out here, the selection is left as it
+// is rather than make the history believe that the change did not happen.
+void PlaceSelection(CPalimp* pEdit, int nStart, int nEnd) {
+    try {
+        pEdit->SendMessage(EM_SETSEL, static_cast<WPARAM>(nStart), static_cast<LPARAM>(nEnd));
+        pEdit->SendMessage(EM_SCROLLCARET, 0, 0);
+    } catch (CMemoryException* e) {
+        e->Delete();
+    }
 }
 
-} // namespace
+}  // namespace
 
 CPalimp::CPalimpCommand::~CPalimpCommand() {}
 
 // CInsertTextCommand
 // ------------------------------------------------------------------
 
-CPalimp::CInsertTextCommand::CInsertTextCommand(CPalimp *pEdit,
-                                                const CString &text)
+CPalimp::CInsertTextCommand::CInsertTextCommand(CPalimp* pEdit, const CString& text)
     : CPalimpCommand(pEdit), m_text(text), m_nPos(0) {
-  int nEnd = 0;
-  m_pEdit->GetSelection(m_nPos, nEnd);
+    int nEnd = 0;
+    m_pEdit->GetSelection(m_nPos, nEnd);
 }
 
 CPalimp::CInsertTextCommand::~CInsertTextCommand() {}
 
 void CPalimp::CInsertTextCommand::Unexecute() {
-  m_pEdit->DeleteText(m_nPos, m_text.GetLength());
-  PlaceSelection(m_pEdit, m_nPos, m_nPos);
+    m_pEdit->DeleteText(m_nPos, m_text.GetLength());
+    PlaceSelection(m_pEdit, m_nPos, m_nPos);
 }
 
 void CPalimp::CInsertTextCommand::Execute() {
-  m_pEdit->InsertText(m_text, m_nPos);
-  PlaceSelection(m_pEdit, m_nPos + m_text.GetLength(),
-                 m_nPos + m_text.GetLength());
+    m_pEdit->InsertText(m_text, m_nPos);
+    PlaceSelection(m_pEdit, m_nPos + m_text.GetLength(), m_nPos + m_text.GetLength());
 }
 
 // CDeleteSelectionCommand
 // -------------------------------------------------------------
 
-CPalimp::CDeleteSelectionCommand::CDeleteSelectionCommand(
-    CPalimp *pEdit, RestoreSelection restore)
+CPalimp::CDeleteSelectionCommand::CDeleteSelectionCommand(CPalimp* pEdit, RestoreSelection restore)
     : CPalimpCommand(pEdit), m_nStart(0), m_nEnd(0), m_restore(restore) {
-  m_text = m_pEdit->GetSelectedText();
-  m_pEdit->GetSelection(m_nStart, m_nEnd);
+    m_text = m_pEdit->GetSelectedText();
+    m_pEdit->GetSelection(m_nStart, m_nEnd);
 }
 
 CPalimp::CDeleteSelectionCommand::~CDeleteSelectionCommand() {}
 
 void CPalimp::CDeleteSelectionCommand::Unexecute() {
-  m_pEdit->InsertText(m_text, m_nStart);
-  switch (m_restore) {
-  case RestoreCaretAtStart:
-    PlaceSelection(m_pEdit, m_nStart, m_nStart);
-    break;
-  case RestoreCaretAtEnd:
-    PlaceSelection(m_pEdit, m_nEnd, m_nEnd);
-    break;
-  default:
-    PlaceSelection(m_pEdit, m_nStart, m_nEnd);
-    break;
-  }
+    m_pEdit->InsertText(m_text, m_nStart);
+    switch (m_restore) {
+        case RestoreCaretAtStart:
+            PlaceSelection(m_pEdit, m_nStart, m_nStart);
+            break;
+        case RestoreCaretAtEnd:
+            PlaceSelection(m_pEdit, m_nEnd, m_nEnd);
+            break;
+        default:
+            PlaceSelection(m_pEdit, m_nStart, m_nEnd);
+            break;
+    }
 }
 
 void CPalimp::CDeleteSelectionCommand::Execute() {
-  m_pEdit->DeleteText(m_nStart, m_nEnd - m_nStart);
-  PlaceSelection(m_pEdit, m_nStart, m_nStart);
+    m_pEdit->DeleteText(m_nStart, m_nEnd - m_nStart);
+    PlaceSelection(m_pEdit, m_nStart, m_nStart);
 }
 
 // CDeleteCharacterCommand
 // -------------------------------------------------------------
 
-CPalimp::CDeleteCharacterCommand::CDeleteCharacterCommand(CPalimp *pEdit,
-                                                          bool bBackspace)
+CPalimp::CDeleteCharacterCommand::CDeleteCharacterCommand(CPalimp* pEdit, bool bBackspace)
     : CPalimpCommand(pEdit), m_ch(0), m_nPos(0), m_bBackspace(bBackspace) {
-  int nEnd = 0;
-  m_pEdit->GetSelection(m_nPos, nEnd);
-  CString text;
-  m_pEdit->GetWindowText(text);
-  if (m_bBackspace)
-    --m_nPos;
-  if (m_nPos < 0 || m_nPos > text.GetLength())
-    AfxThrowInvalidArgException();
-  // At a position equal to the length this is the terminating NUL.
-  m_ch = m_nPos < text.GetLength() ? text[m_nPos] : WCHAR(0);
+    int nEnd = 0;
+    m_pEdit->GetSelection(m_nPos, nEnd);
+    CString text;
+    m_pEdit->GetWindowText(text);
+    if (m_bBackspace) --m_nPos;
+    if (m_nPos < 0 || m_nPos > text.GetLength()) AfxThrowInvalidArgException();
+    // At a position equal to the length this is the terminating NUL.
+    m_ch = m_nPos < text.GetLength() ? text[m_nPos] : WCHAR(0);
 }
 
 CPalimp::CDeleteCharacterCommand::~CDeleteCharacterCommand() {}
 
 void CPalimp::CDeleteCharacterCommand::Unexecute() {
-  m_pEdit->InsertChar(m_ch, m_nPos);
-  const int nCaret = m_bBackspace ? m_nPos + 1 : m_nPos;
-  PlaceSelection(m_pEdit, nCaret, nCaret);
+    m_pEdit->InsertChar(m_ch, m_nPos);
+    const int nCaret = m_bBackspace ? m_nPos + 1 : m_nPos;
+    PlaceSelection(m_pEdit, nCaret, nCaret);
 }
 
 void CPalimp::CDeleteCharacterCommand::Execute() {
-  m_pEdit->DeleteText(m_nPos, 1);
-  PlaceSelection(m_pEdit, m_nPos, m_nPos);
+    m_pEdit->DeleteText(m_nPos, 1);
+    PlaceSelection(m_pEdit, m_nPos, m_nPos);
 }
 
 // CReplaceSelectionCommand
 // ------------------------------------------------------------
 
-CPalimp::CReplaceSelectionCommand::CReplaceSelectionCommand(CPalimp *pEdit,
-                                                            const CString &text)
+CPalimp::CReplaceSelectionCommand::CReplaceSelectionCommand(CPalimp* pEdit, const CString& text)
     : CPalimpCommand(pEdit), m_pDelete(nullptr), m_pInsert(nullptr) {
-  m_pDelete = new CDeleteSelectionCommand(pEdit, RestoreSelected);
-  try {
-    m_pInsert = new CInsertTextCommand(pEdit, text);
-  } catch (...) {
-    delete m_pDelete; // a replacement exists only with both halves
-    throw;
-  }
+    m_pDelete = new CDeleteSelectionCommand(pEdit, RestoreSelected);
+    try {
+        m_pInsert = new CInsertTextCommand(pEdit, text);
+    } catch (...) {
+        delete m_pDelete;  // a replacement exists only with both halves
+        throw;
+    }
 }
 
 CPalimp::CReplaceSelectionCommand::~CReplaceSelectionCommand() {
-  if (m_pDelete != nullptr)
-    delete m_pDelete;
-  if (m_pInsert != nullptr)
-    delete m_pInsert;
+    if (m_pDelete != nullptr) delete m_pDelete;
+    if (m_pInsert != nullptr) delete m_pInsert;
 }
 
 // When the second half fails, the first is taken back (as far as memory
 // allows), so that the text stays in the state the history expects.
 void CPalimp::CReplaceSelectionCommand::Unexecute() {
-  m_pInsert->Unexecute();
-  try {
-    m_pDelete->Unexecute();
-  } catch (...) {
-    m_pInsert->Execute();
-    throw;
-  }
+    m_pInsert->Unexecute();
+    try {
+        m_pDelete->Unexecute();
+    } catch (...) {
+        m_pInsert->Execute();
+        throw;
+    }
 }
 
 void CPalimp::CReplaceSelectionCommand::Execute() {
-  m_pDelete->Execute();
-  try {
-    m_pInsert->Execute();
-  } catch (...) {
-    m_pDelete->Unexecute();
-    throw;
-  }
+    m_pDelete->Execute();
+    try {
+        m_pInsert->Execute();
+    } catch (...) {
+        m_pDelete->Unexecute();
+        throw;
+    }
 }
 
 // CSetTextCommand
 // ---------------------------------------------------------------------
 
-CPalimp::CSetTextCommand::CSetTextCommand(CPalimp *pEdit)
-    : CPalimpCommand(pEdit) {
-  m_pEdit->GetWindowText(m_text);
+CPalimp::CSetTextCommand::CSetTextCommand(CPalimp* pEdit) : CPalimpCommand(pEdit) {
+    m_pEdit->GetWindowText(m_text);
 }
 
 CPalimp::CSetTextCommand::~CSetTextCommand() {}
 
 // Swaps the window text with the stored one and selects the whole text.
 void CPalimp::CSetTextCommand::Execute() {
-  CString current;
-  m_pEdit->GetWindowText(current);
-  m_pEdit->WriteOwnText(m_text);
-  m_text = std::move(current);
-  PlaceSelection(m_pEdit, 0, -1);
+    CString current;
+    m_pEdit->GetWindowText(current);
+    m_pEdit->WriteOwnText(m_text);
+    m_text = std::move(current);
+    PlaceSelection(m_pEdit, 0, -1);
 }
 
-void CPalimp::CSetTextCommand::Unexecute() { Execute(); }
+void CPalimp::CSetTextCommand::Unexecute() {
+    Execute();
+}

@@ -7,68 +7,61 @@
 
 // The selected text, clamped to the window text.
 CString CPalimp::GetSelectedText() {
-  CString text;
-  GetWindowText(text);
-  int nStart = 0;
-  int nEnd = 0;
-  GetSelection(nStart, nEnd);
-  if (nStart < 0)
-    nStart = 0;
-  int nLength = nEnd - nStart;
-  if (nLength < 0 || nStart >= text.GetLength())
-    return CString();
-  if (nLength > text.GetLength() - nStart)
-    nLength = text.GetLength() - nStart;
-  return text.Mid(nStart, nLength);
+    CString text;
+    GetWindowText(text);
+    int nStart = 0;
+    int nEnd = 0;
+    GetSelection(nStart, nEnd);
+    if (nStart < 0) nStart = 0;
+    int nLength = nEnd - nStart;
+    if (nLength < 0 || nStart >= text.GetLength()) return CString();
+    if (nLength > text.GetLength() - nStart) nLength = text.GetLength() - nStart;
+    return text.Mid(nStart, nLength);
 }
 
 // Inserts a text at a position clamped into 0 to the text's length.
-void CPalimp::InsertText(const CString &text, int nPos) {
-  CString current;
-  GetWindowText(current);
-  if (nPos < 0)
-    nPos = 0;
-  if (nPos > current.GetLength())
-    nPos = current.GetLength();
-  if (!text.IsEmpty())
-    current.Insert(nPos, text);
-  WriteOwnText(current);
+void CPalimp::InsertText(const CString& text, int nPos) {
+    CString current;
+    GetWindowText(current);
+    if (nPos < 0) nPos = 0;
+    if (nPos > current.GetLength()) nPos = current.GetLength();
+    if (!text.IsEmpty()) current.Insert(nPos, text);
+    WriteOwnText(current);
 }
 
 // Inserts exactly one UTF-16 unit at a clamped position. A NUL unit (the
 // terminator that a deletion at the very end captures) cannot be part of a
 // window text and is left out.
 void CPalimp::InsertChar(WCHAR ch, int nPos) {
-  CString current;
-  GetWindowText(current);
-  if (nPos < 0)
-    nPos = 0;
-  if (nPos > current.GetLength())
-    nPos = current.GetLength();
-  if (ch != 0)
-    current.Insert(nPos, ch);
-  WriteOwnText(current);
+    CString current;
+    GetWindowText(current);
+    if (nPos < 0) nPos = 0;
+    if (nPos > current.GetLength()) nPos = current.GetLength();
+    if (ch != 0) current.Insert(nPos, ch);
+    WriteOwnText(current);
 }
 
 // Removes up to nCount units from a clamped position; nothing at or beyond the
 // end.
 void CPalimp::DeleteText(int nPos, int nCount) {
-  CString current;
-  GetWindowText(current);
-  if (nPos < 0)
-    nPos = 0;
-  if (nCount < 0)
-    nCount = 0;
-  if (nPos < current.GetLength() && nCount > 0) {
-    if (nCount > current.GetLength() - nPos)
-      nCount = current.GetLength() - nPos;
-    current.Delete(nPos, nCount);
-  }
-  WriteOwnText(current);
+    CString current;
+    GetWindowText(current);
+    if (nPos < 0) nPos = 0;
+    if (nCount < 0) nCount = 0;
+    if (nPos < current.GetLength() && nCount > 0) {
+        if (nCount > current.GetLength() - nPos) nCount = current.GetLength() - nPos;
+        current.Delete(nPos, nCount);
+    }
+    WriteOwnText(current);
 }
 
-// Writes the whole text back, marked as the control's own write.
-void CPalimp::WriteOwnText(const CString &text) {
-  SendMessage(WM_SETTEXT, reinterpret_cast<WPARAM>(m_hWnd),
-              reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(text)));
+// Writes the whole text back, marked as the control's own write. The EDIT control answers
+// FALSE when it cannot take the text (there is no memory for it, or the window is gone);
+// that is raised, so that a command whose change did not happen stays where it was.
+void CPalimp::WriteOwnText(const CString& text) {
+    if (SendMessage(WM_SETTEXT, reinterpret_cast<WPARAM>(m_hWnd),
+                    reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(text))) != FALSE)
+        return;
+    if (::IsWindow(m_hWnd)) AfxThrowMemoryException();
+    AfxThrowInvalidArgException();
 }

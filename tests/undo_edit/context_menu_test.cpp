@@ -1,0 +1,150 @@
+// The context menu through the real menu loop: the EDIT control opens its menu, the
+// control extends it at the first idle notification, and the test reads the open menu
+// and works it with keys queued from the idle handler, as a person would.
+#include "palimp_fixture.h"
+
+namespace {
+
+struct MenuItem {
+    UINT id;
+    UINT state;
+    std::u16string label;
+    bool separator;
+};
+
+std::vector<MenuItem> ReadMenu(HWND hMenuWnd) {
+    std::vector<MenuItem> items;
+    MENUBARINFO mbi = {};
+    mbi.cbSize = sizeof(mbi);
+    if (!::GetMenuBarInfo(hMenuWnd, OBJID_CLIENT, 0, &mbi) || mbi.hMenu == NULL) return items;
+    const int nCount = ::GetMenuItemCount(mbi.hMenu);
+    for (int i = 0; i < nCount; ++i) {
+        WCHAR buffer[128] = {};
+        MENUITEMINFOW mii = {};
+        mii.cbSize = sizeof(mii);
+        mii.fMask = MIIM_ID | MIIM_STATE | MIIM_STRING | MIIM_FTYPE;
+        mii.dwTypeData = buffer;
+        mii.cch = 128;
+        ::GetMenuItemInfoW(mbi.hMenu, static_cast<UINT>(i), TRUE, &mii);
+        items.push_back({mii.wID, mii.fState & ~static_cast<UINT>(MFS_HILITE), buffer,
+                         (mii.fType & MFT_SEPARATOR) != 0});
+    }
+    return items;
+}
+
+const MenuItem* FindItem(const std::vector<MenuItem>& items, UINT id) {
+    for (const MenuItem& item : items)
+        if (!item.separator && item.id == id) return &item;
+    return nullptr;
+}
+
+class ContextMenuTest : public PalimpTest {
+protected:
+    // Opens the context menu from the keyboard position; each time the loop waits, the
+    // open menu is read and the next chord of `keys` is queued (Esc when none is left).
+    std::vector<MenuItem> OpenMenu(std::vector<KeyChord> keys, int nIdleRounds = 1) {
+        std::vector<MenuItem> seen;
+        int nRound = 0;
+        win32host::SetIdleHandler([&, keys]() mutable {
+            ++nRound;
+            if (nRound < nIdleRounds) {  // hold the menu open: move the highlight
+                QueueKey({{}, VK_DOWN});
+                return true;
+            }
+            if (nRound == nIdleRounds) seen = ReadMenu(m_palimp.m_hLastIdleMenuWnd);
+            if (nRound - nIdleRounds < static_cast<int>(keys.size()))
+                QueueKey(keys[static_cast<size_t>(nRound - nIdleRounds)]);
+            else
+                QueueKey({{}, VK_ESCAPE});
+            return true;
+        });
+        Send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hEdit), -1);
+        win32host::SetIdleHandler(nullptr);
+        Pump();
+        return seen;
+    }
+};
+
+TEST_F(ContextMenuTest, EmptyHistoryGreysUndoAndAddsARedoThatCannotBeChosen) {
+    Create(kSingleLine, u"text");
+    const std::vector<MenuItem> items = OpenMenu({{{}, 'R'}});
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[0].id, static_cast<UINT>(WM_UNDO));
+    EXPECT_NE(items[0].state & MF_GRAYED, 0u);
+    EXPECT_EQ(items[1].id, static_cast<UINT>(ID_EDIT_REDO));
+    EXPECT_EQ(items[1].state, static_cast<UINT>(MF_DISABLED));
+    EXPECT_EQ(items[1].label, u"&Redo\tCtrl+Y");
+    EXPECT_EQ(Text(), u"text") << "the disabled Redo could not be chosen";
+    EXPECT_FALSE(m_palimp.m_bContextMenuPending);
+}
+
+TEST_F(ContextMenuTest, EveryItemShowsItsShortcutOnce) {
+    Create(kSingleLine, u"text");
+    const std::vector<MenuItem> items = OpenMenu({}, 6);
+    const struct {
+        UINT id;
+        const char16_t* label;
+    } expected[] = {
+        {WM_UNDO, u"&Undo\tCtrl+Z"},         {ID_EDIT_REDO, u"&Redo\tCtrl+Y"},
+        {WM_CUT, u"Cu&t\tCtrl+X"},           {WM_COPY, u"&Copy\tCtrl+C"},
+        {WM_PASTE, u"&Paste\tCtrl+V"},       {WM_CLEAR, u"&Delete\tDel"},
+        {EM_SETSEL, u"Select &All\tCtrl+A"},
+    };
+    size_t nRedo = 0;
+    for (const MenuItem& item : items) nRedo += item.id == ID_EDIT_REDO ? 1 : 0;
+    EXPECT_EQ(nRedo, 1u) << "held open through many idle notifications";
+    EXPECT_GE(m_palimp.m_nEnterIdleCount, 6);
+    for (const auto& e : expected) {
+        const MenuItem* pItem = FindItem(items, e.id);
+        ASSERT_NE(pItem, nullptr) << e.id;
+        EXPECT_EQ(pItem->label, e.label);
+    }
+    // Opening it again shows the same menu.
+    const std::vector<MenuItem> again = OpenMenu({});
+    ASSERT_EQ(again.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(again[i].id, items[i].id);
+        EXPECT_EQ(again[i].label, items[i].label);
+    }
+}
+
+TEST_F(ContextMenuTest, UndoAndRedoFollowTheHistoryAndWorkLikeTheShortcuts) {
+    Create(kMultiLine);
+    Type(u"ab");
+    std::vector<MenuItem> items = OpenMenu({});
+    EXPECT_EQ(FindItem(items, WM_UNDO)->state & (MF_GRAYED | MF_DISABLED), 0u);
+    EXPECT_EQ(FindItem(items, ID_EDIT_REDO)->state, static_cast<UINT>(MF_DISABLED));
+
+    items = OpenMenu({{{}, 'U'}});  // Undo through the menu
+    EXPECT_EQ(Text(), u"a");
+    items = OpenMenu({{{}, 'R'}});  // both enabled now; Redo chosen
+    EXPECT_EQ(FindItem(items, WM_UNDO)->state & (MF_GRAYED | MF_DISABLED), 0u);
+    EXPECT_EQ(FindItem(items, ID_EDIT_REDO)->state, static_cast<UINT>(MFS_ENABLED));
+    EXPECT_EQ(Text(), u"ab");
+    EXPECT_EQ(Sel(), std::make_pair(2, 2));
+    EXPECT_EQ(m_palimp.UndoDepth(), 2u);
+    EXPECT_EQ(m_palimp.RedoDepth(), 0u);
+}
+
+TEST_F(ContextMenuTest, ReadOnlyControlOffersNeitherUndoNorRedo) {
+    Create(kSingleLine | ES_READONLY, u"old");
+    SetText(u"new");
+    const std::vector<MenuItem> items = OpenMenu({{{}, 'U'}});
+    EXPECT_NE(FindItem(items, WM_UNDO)->state & MF_GRAYED, 0u);
+    EXPECT_EQ(FindItem(items, ID_EDIT_REDO)->state, static_cast<UINT>(MF_DISABLED));
+    EXPECT_EQ(Text(), u"new");
+}
+
+TEST_F(ContextMenuTest, IdleNotificationsThatDoNotExtendChangeNothing) {
+    Create(kSingleLine, u"text");
+    m_palimp.m_bContextMenuPending = true;
+    Send(WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(m_hParent));
+    EXPECT_TRUE(m_palimp.m_bContextMenuPending) << "another reason leaves the flag";
+    // A window without a menu behind it: the flag is used up and nothing else happens.
+    Send(WM_ENTERIDLE, MSGF_MENU, reinterpret_cast<LPARAM>(m_hParent));
+    EXPECT_FALSE(m_palimp.m_bContextMenuPending);
+    Send(WM_ENTERIDLE, MSGF_MENU, 0);
+    EXPECT_EQ(Text(), u"text");
+}
+
+}  // namespace

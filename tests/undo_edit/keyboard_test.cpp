@@ -1,0 +1,296 @@
+// The control's keys through real input: SendInput, then the framework's loop, so that
+// PreTranslateMessage, TranslateMessage and the EDIT control all take part.
+#include "palimp_fixture.h"
+
+namespace {
+
+const std::vector<WORD> kNone;
+const std::vector<WORD> kCtrl = {VK_CONTROL};
+const std::vector<WORD> kShift = {VK_SHIFT};
+const std::vector<WORD> kCtrlShift = {VK_CONTROL, VK_SHIFT};
+const std::vector<WORD> kAlt = {VK_MENU};
+const std::vector<WORD> kAltShift = {VK_MENU, VK_SHIFT};
+
+std::string CaseName(std::string name) {
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
+struct KeyCase {
+    const char* name;
+    DWORD extraStyle;
+    bool multiLine;
+    const char16_t* initial;
+    int selStart;
+    int selEnd;
+    std::vector<WORD> modifiers;
+    WORD vk;
+    const char16_t* expected;
+    std::pair<int, int> selAfter;
+};
+
+const KeyCase kKeyCases[] = {
+    {"backspace", 0, false, u"one two", 3, 3, kNone, VK_BACK, u"on two", {2, 2}},
+    {"backspace multi", 0, true, u"one two", 3, 3, kNone, VK_BACK, u"on two", {2, 2}},
+    {"shift backspace is plain", 0, false, u"one two", 3, 3, kShift, VK_BACK, u"on two", {2, 2}},
+    {"backspace at 0", 0, false, u"one", 0, 0, kNone, VK_BACK, u"one", {0, 0}},
+    {"backspace selection", 0, false, u"one two", 1, 5, kNone, VK_BACK, u"owo", {1, 1}},
+    {"backspace CR LF pair", 0, true, u"a\r\nb", 3, 3, kNone, VK_BACK, u"ab", {1, 1}},
+    {"backspace inside CR LF", 0, true, u"a\r\nb", 2, 2, kNone, VK_BACK, u"a\nb", {1, 1}},
+    {"delete", 0, false, u"one two", 3, 3, kNone, VK_DELETE, u"onetwo", {3, 3}},
+    {"delete at end", 0, false, u"one", 3, 3, kNone, VK_DELETE, u"one", {3, 3}},
+    {"delete CR LF pair", 0, true, u"a\r\nb", 1, 1, kNone, VK_DELETE, u"ab", {1, 1}},
+    {"shift delete no selection", 0, false, u"one", 1, 1, kShift, VK_DELETE, u"oe", {1, 1}},
+    {"shift delete cuts", 0, false, u"one two", 1, 3, kShift, VK_DELETE, u"o two", {1, 1}},
+    {"ctrl backspace", 0, false, u"one two", 3, 3, kCtrl, VK_BACK, u" two", {0, 0}},
+    {"ctrl delete", 0, true, u"one two", 4, 4, kCtrl, VK_DELETE, u"one ", {4, 4}},
+    {"ctrl shift backspace", 0, false, u"one two", 4, 4, kCtrlShift, VK_BACK, u"two", {0, 0}},
+    {"ctrl shift delete", 0, true, u"one\r\ntwo", 3, 3, kCtrlShift, VK_DELETE, u"one", {3, 3}},
+    {"ctrl A", 0, false, u"one two", 3, 3, kCtrl, 'A', u"one two", {0, 7}},
+    {"ctrl shift A", 0, true, u"one two", 3, 3, kCtrlShift, 'A', u"one two", {0, 7}},
+    {"A alone types", 0, false, u"one", 3, 3, kNone, 'A', u"onea", {4, 4}},
+    {"Z alone types", 0, false, u"one", 3, 3, kShift, 'Z', u"oneZ", {4, 4}},
+    {"enter multi", 0, true, u"ab", 1, 1, kNone, VK_RETURN, u"a\r\nb", {3, 3}},
+    {"ctrl enter multi", 0, true, u"ab", 1, 1, kCtrl, VK_RETURN, u"a\r\nb", {3, 3}},
+    {"enter single", 0, false, u"ab", 1, 1, kNone, VK_RETURN, u"ab", {1, 1}},
+    {"tab single", 0, false, u"ab", 1, 1, kNone, VK_TAB, u"ab", {1, 1}},
+    {"insert alone", 0, false, u"ab", 1, 1, kNone, VK_INSERT, u"ab", {1, 1}},
+    {"ctrl X cuts", 0, false, u"abcd", 1, 3, kCtrl, 'X', u"ad", {1, 1}},
+    {"ctrl V pastes", 0, false, u"ab", 1, 1, kCtrl, 'V', u"aclipb", {5, 5}},
+    {"shift insert pastes", 0, true, u"ab", 2, 2, kShift, VK_INSERT, u"abclip", {6, 6}},
+    {"read-only backspace", ES_READONLY, false, u"one", 3, 3, kNone, VK_BACK, u"one", {3, 3}},
+    {"read-only delete", ES_READONLY, true, u"a\r\nb", 1, 1, kNone, VK_DELETE, u"a\r\nb", {1, 1}},
+    {"read-only ctrl backspace", ES_READONLY, false, u"one", 3, 3, kCtrl, VK_BACK, u"one", {3, 3}},
+    {"read-only ctrl delete", ES_READONLY, false, u"one", 0, 0, kCtrl, VK_DELETE, u"one", {0, 0}},
+    {"read-only ctrl shift backspace",
+     ES_READONLY,
+     true,
+     u"one",
+     3,
+     3,
+     kCtrlShift,
+     VK_BACK,
+     u"one",
+     {3, 3}},
+    {"read-only shift delete", ES_READONLY, false, u"one", 0, 2, kShift, VK_DELETE, u"one", {0, 2}},
+};
+
+class KeyTableTest : public PalimpTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyTableTest, KeyChangesTheTextAsOneStep) {
+    const KeyCase& c = GetParam();
+    Create((c.multiLine ? kMultiLine : kSingleLine) | c.extraStyle, c.initial);
+    SetClipboard(u"clip");
+    SetSel(c.selStart, c.selEnd);
+    ExpectStep([&] { PressKey({c.modifiers, c.vk}); }, c.expected);
+    if (std::u16string(c.expected) == c.initial)
+        EXPECT_EQ(Sel(), c.selAfter);
+    else
+        EXPECT_EQ(Sel(), c.selAfter) << "after the redo";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTableTest, ::testing::ValuesIn(kKeyCases),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) {
+                             return CaseName(info.param.name);
+                         });
+
+TEST_F(PalimpTest, ShiftDeleteCutIsRecordedOnce) {
+    Create(kSingleLine, u"one two");
+    SetSel(4, 7);
+    PressKey({kShift, VK_DELETE});
+    EXPECT_EQ(Text(), u"one ");
+    EXPECT_EQ(ClipboardText(), u"two");
+    EXPECT_EQ(m_palimp.UndoDepth(), 1u);
+}
+
+TEST_F(PalimpTest, UndoingAPairDeletionRestoresTheCaret) {
+    Create(kMultiLine, u"a\r\nb\r\nc");
+    SetSel(3, 3);
+    PressKey({kNone, VK_BACK});
+    SetSel(2, 2);
+    PressKey({kNone, VK_DELETE});
+    EXPECT_EQ(Text(), u"abc");
+    PressKey({kCtrl, 'Z'});
+    EXPECT_EQ(Text(), u"ab\r\nc");
+    EXPECT_EQ(Sel(), std::make_pair(2, 2));
+    PressKey({kCtrl, 'Z'});
+    EXPECT_EQ(Text(), u"a\r\nb\r\nc");
+    EXPECT_EQ(Sel(), std::make_pair(3, 3));
+}
+
+struct UndoKeyCase {
+    const char* name;
+    bool multiLine;
+    std::vector<WORD> modifiers;
+    WORD vk;
+    const char16_t* expected;  // after typing "abc" and one undo
+};
+
+const UndoKeyCase kUndoKeyCases[] = {
+    {"ctrl Z undoes", false, kCtrl, 'Z', u"a"},
+    {"ctrl shift Z undoes", true, kCtrlShift, 'Z', u"a"},
+    {"ctrl Y redoes", false, kCtrl, 'Y', u"abc"},
+    {"ctrl shift Y redoes", true, kCtrlShift, 'Y', u"abc"},
+    {"alt backspace undoes multi", true, kAlt, VK_BACK, u"a"},
+    {"alt shift backspace redoes multi", true, kAltShift, VK_BACK, u"abc"},
+    {"alt backspace undoes single", false, kAlt, VK_BACK, u"a"},
+    {"alt shift backspace redoes single", false, kAltShift, VK_BACK, u"abc"},
+};
+
+class UndoKeyTest : public PalimpTest, public ::testing::WithParamInterface<UndoKeyCase> {};
+
+TEST_P(UndoKeyTest, KeyMovesOneStep) {
+    const UndoKeyCase& c = GetParam();
+    Create(c.multiLine ? kMultiLine : kSingleLine);
+    Type(u"abc");
+    Send(WM_UNDO);
+    PressKey({c.modifiers, c.vk});
+    EXPECT_EQ(Text(), c.expected);
+    EXPECT_EQ(m_palimp.UndoDepth() + m_palimp.RedoDepth(), 3u) << "nothing was recorded";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, UndoKeyTest, ::testing::ValuesIn(kUndoKeyCases),
+                         [](const ::testing::TestParamInfo<UndoKeyCase>& info) {
+                             return CaseName(info.param.name);
+                         });
+
+TEST_F(PalimpTest, CtrlZWithNothingToUndoIsConsumed) {
+    Create(kSingleLine, u"text");
+    SetSel(2, 2);
+    PressKey({kCtrl, 'Z'});
+    PressKey({kCtrl, 'Y'});
+    EXPECT_EQ(Text(), u"text") << "neither a character nor the control's own undo";
+    EXPECT_EQ(Sel(), std::make_pair(2, 2));
+}
+
+TEST_F(PalimpTest, ReadOnlyControlIgnoresUndoKeys) {
+    Create(kMultiLine | ES_READONLY, u"old");
+    SetText(u"new");
+    PressKey({kCtrl, 'Z'});
+    PressKey({kAlt, VK_BACK});
+    EXPECT_EQ(Text(), u"new");
+}
+
+TEST_F(PalimpTest, PlainBackspaceAtTheEdgesKeepsThePendingRedo) {
+    Create(kSingleLine);
+    Type(u"ab");
+    Send(WM_UNDO);
+    SetSel(0, 0);
+    PressKey({kNone, VK_BACK});
+    SetSel(1, 1);
+    PressKey({kNone, VK_DELETE});
+    EXPECT_EQ(m_palimp.RedoDepth(), 1u);
+    PressKey({kCtrl, 'Y'});
+    EXPECT_EQ(Text(), u"ab");
+}
+
+// The word-wise and edge deletions: range, result and the caret after undo.
+struct WordCase {
+    const char* name;
+    bool multiLine;
+    std::vector<WORD> modifiers;
+    WORD vk;
+    const char16_t* initial;
+    int selStart;
+    int selEnd;
+    const char16_t* expected;
+    int caretAfterUndo;
+};
+
+const WordCase kWordCases[] = {
+    {"last word", false, kCtrl, VK_BACK, u"one two  three", 14, 14, u"one two  ", 14},
+    {"word with its spaces", false, kCtrl, VK_BACK, u"one two  ", 9, 9, u"one ", 9},
+    {"next word and space", false, kCtrl, VK_DELETE, u"one two", 0, 0, u"two", 0},
+    {"leading spaces alone", false, kCtrl, VK_DELETE, u"   abc", 0, 0, u"abc", 0},
+    {"after full stop", false, kCtrl, VK_BACK, u"foo.bar", 7, 7, u"foo.", 7},
+    {"full stop alone", false, kCtrl, VK_BACK, u"foo.", 4, 4, u"foo", 4},
+    {"underscore splits", false, kCtrl, VK_BACK, u"foo_bar", 7, 7, u"foo_", 7},
+    {"apostrophe splits", false, kCtrl, VK_BACK, u"it's", 4, 4, u"it'", 4},
+    {"letters and digits one word", false, kCtrl, VK_BACK, u"x abc123", 8, 8, u"x ", 8},
+    {"spaces back", false, kCtrl, VK_BACK, u"    ", 3, 3, u" ", 3},
+    {"spaces forward", false, kCtrl, VK_DELETE, u"    ", 1, 1, u" ", 1},
+    {"line break with last word", true, kCtrl, VK_BACK, u"one\r\ntwo", 5, 5, u"two", 5},
+    {"line break forward", true, kCtrl, VK_DELETE, u"one\r\n\r\ntwo", 3, 3, u"onetwo", 3},
+    {"selection back", false, kCtrl, VK_BACK, u"hello world", 3, 8, u"rld", 8},
+    {"selection at 0 back", false, kCtrl, VK_BACK, u"hello world", 0, 3, u"hello world", -1},
+    {"selection at 0 forward", false, kCtrl, VK_DELETE, u"hello world", 0, 3, u"world", 0},
+    {"selection at end forward", false, kCtrl, VK_DELETE, u"hello world", 6, 11, u"hello world",
+     -1},
+    {"to end with selection", false, kCtrlShift, VK_DELETE, u"hello world", 6, 11, u"hello ", 6},
+    {"to start", false, kCtrlShift, VK_BACK, u"hello world", 5, 5, u" world", 5},
+    {"to start at 0", false, kCtrlShift, VK_BACK, u"hello", 0, 0, u"hello", -1},
+    {"to end at end", false, kCtrlShift, VK_DELETE, u"hello", 5, 5, u"hello", -1},
+    {"empty back", false, kCtrl, VK_BACK, u"", 0, 0, u"", -1},
+    {"empty forward", true, kCtrl, VK_DELETE, u"", 0, 0, u"", -1},
+    {"empty to start", false, kCtrlShift, VK_BACK, u"", 0, 0, u"", -1},
+    {"empty to end", true, kCtrlShift, VK_DELETE, u"", 0, 0, u"", -1},
+    {"em dash is punctuation", false, kCtrl, VK_BACK, u"na\u00EFve\u2014word", 10, 10,
+     u"na\u00EFve\u2014", 10},
+    {"ideographic space", false, kCtrl, VK_BACK, u"abc\u3000def", 7, 7, u"abc\u3000", 7},
+    {"no-break space", false, kCtrl, VK_DELETE, u"abc\u00A0def", 0, 0, u"def", 0},
+    {"Greek word", false, kCtrl, VK_BACK, u"\u03B1\u03B2\u03B3 \u03B4\u03B5", 6, 6,
+     u"\u03B1\u03B2\u03B3 ", 6},
+};
+
+class WordDeletionTest : public PalimpTest, public ::testing::WithParamInterface<WordCase> {};
+
+TEST_P(WordDeletionTest, DeletesTheRangeAsOneStep) {
+    const WordCase& c = GetParam();
+    Create(c.multiLine ? kMultiLine : kSingleLine, c.initial);
+    SetSel(c.selStart, c.selEnd);
+    ExpectStep([&] { PressKey({c.modifiers, c.vk}); }, c.expected);
+    if (c.caretAfterUndo >= 0) {
+        const std::pair<int, int> afterRedo = Sel();
+        EXPECT_EQ(afterRedo.first, afterRedo.second) << "the caret at the range's start";
+        PressKey({kCtrl, 'Z'});
+        EXPECT_EQ(Text(), c.initial);
+        EXPECT_EQ(Sel(), std::make_pair(c.caretAfterUndo, c.caretAfterUndo));
+    } else {
+        EXPECT_EQ(Sel(), std::make_pair(c.selStart, c.selEnd)) << "nothing was selected";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, WordDeletionTest, ::testing::ValuesIn(kWordCases),
+                         [](const ::testing::TestParamInfo<WordCase>& info) {
+                             return CaseName(info.param.name);
+                         });
+
+TEST_F(PalimpTest, DeletionsClearTheRedoStackOnlyWhenTheyDelete) {
+    Create(kSingleLine);
+    Type(u"ab");
+    Send(WM_UNDO);
+    SetSel(0, 0);
+    PressKey({kCtrl, VK_BACK});
+    EXPECT_EQ(m_palimp.RedoDepth(), 1u);
+    SetSel(1, 1);
+    PressKey({kCtrl, VK_BACK});
+    EXPECT_EQ(Text(), u"");
+    EXPECT_EQ(m_palimp.RedoDepth(), 0u);
+}
+
+// A plain EDIT control beside it keeps its own behaviour: Ctrl+Backspace leaves a box
+// character, and its undo has one level that undoes itself.
+TEST_F(PalimpTest, PlainEditControlKeepsItsOwnBehaviour) {
+    Create(kSingleLine, u"palimp");
+    HWND hPlain = ::CreateWindowExW(0, _T("Edit"), _T("one"), kSingleLine, 5, 60, 300, 20,
+                                    m_hParent, reinterpret_cast<HMENU>(1002), NULL, NULL);
+    ::SetFocus(hPlain);
+    ::SendMessageW(hPlain, EM_SETSEL, 3, 3);
+    PressKey({kCtrl, VK_BACK});
+    std::u16string text(16, u'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(hPlain, text.data(), 16)));
+    EXPECT_EQ(text, u"one\x7F");
+    PressKey({kCtrl, 'Z'});
+    text.assign(16, u'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(hPlain, text.data(), 16)));
+    EXPECT_EQ(text, u"one");
+    PressKey({kCtrl, 'Z'});
+    text.assign(16, u'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(hPlain, text.data(), 16)));
+    EXPECT_EQ(text, u"one\x7F") << "undoing again redoes";
+    EXPECT_EQ(Text(), u"palimp");
+    EXPECT_FALSE(m_palimp.m_history.CanUndo());
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+// The fixture of the control's tests: a visible top-level window with one child EDIT
+// window subclassed by a CPalimp, plus helpers that drive it the way a program and a
+// person would (messages, the clipboard, real keyboard input pumped through the
+// framework's loop) and that read the history.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <afxwin.h>
+#include <win32/host.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Palimp.h"
+#include "PalimpCommands.h"
+#include "failing_allocator.h"
+
+// A CPalimp that lets the tests see its history and notes the menu window of every idle
+// notification it receives.
+class CTestPalimp : public CPalimp {
+public:
+    using CPalimp::m_bContextMenuPending;
+    using CPalimp::m_history;
+
+    size_t UndoDepth() const { return m_history.GetUndoStack().size(); }
+    size_t RedoDepth() const { return m_history.GetRedoStack().size(); }
+    CPalimpCommand* TopUndo() const {
+        return m_history.GetUndoStack().empty() ? nullptr : m_history.GetUndoStack().back();
+    }
+
+    HWND m_hLastIdleMenuWnd = NULL;
+    int m_nEnterIdleCount = 0;
+    // Makes the failing allocator live inside the control's own code only.
+    bool m_bLiveAllocator = false;
+
+    BOOL PreTranslateMessage(MSG* pMsg) override {
+        failing_allocator::LiveScope live(m_bLiveAllocator || failing_allocator::IsLive());
+        return CPalimp::PreTranslateMessage(pMsg);
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        failing_allocator::LiveScope live(m_bLiveAllocator || failing_allocator::IsLive());
+        if (message == WM_ENTERIDLE) {
+            ++m_nEnterIdleCount;
+            if (wParam == MSGF_MENU) m_hLastIdleMenuWnd = reinterpret_cast<HWND>(lParam);
+        }
+        return CPalimp::WindowProc(message, wParam, lParam);
+    }
+};
+
+// One keystroke for PressKey: the modifiers held while the key goes down and up.
+struct KeyChord {
+    std::vector<WORD> modifiers;
+    WORD vk;
+};
+
+class PalimpTest : public ::testing::Test {
+public:
+    static constexpr DWORD kSingleLine = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
+    static constexpr DWORD kMultiLine =
+        WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+
+    void TearDown() override {
+        win32host::SetIdleHandler(nullptr);
+        win32host::ResetDesktop();
+    }
+
+    // Creates the parent and the EDIT child with the text (set before the control is
+    // subclassed, so not recorded) and subclasses it; the child gets the focus.
+    HWND Create(DWORD style, const std::u16string& text = u"") {
+        WNDCLASSEXW wc = {};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = ::DefWindowProcW;
+        wc.lpszClassName = _T("PalimpTestParent");
+        ::RegisterClassExW(&wc);  // fails harmlessly when the class is still registered
+        m_hParent = ::CreateWindowExW(0, _T("PalimpTestParent"), _T("parent"),
+                                      WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, NULL,
+                                      NULL, NULL, NULL);
+        m_hEdit = ::CreateWindowExW(0, _T("Edit"), text.c_str(), style, 5, 5, 300, 200, m_hParent,
+                                    reinterpret_cast<HMENU>(1000), NULL, NULL);
+        EXPECT_NE(m_hEdit, nullptr);
+        EXPECT_TRUE(m_palimp.SubclassWindow(m_hEdit));
+        ::SetFocus(m_hEdit);
+        return m_hEdit;
+    }
+
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+        return ::SendMessageW(m_hEdit, message, wParam, lParam);
+    }
+
+    std::u16string Text() const {
+        const int nLength = ::GetWindowTextLengthW(m_hEdit);
+        std::u16string text(static_cast<size_t>(nLength) + 1, u'\0');
+        const int nCopied = ::GetWindowTextW(m_hEdit, text.data(), nLength + 1);
+        text.resize(static_cast<size_t>(nCopied));
+        return text;
+    }
+
+    std::pair<int, int> Sel() {
+        DWORD dwStart = 0;
+        DWORD dwEnd = 0;
+        Send(EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart), reinterpret_cast<LPARAM>(&dwEnd));
+        return {static_cast<int>(dwStart), static_cast<int>(dwEnd)};
+    }
+
+    void SetSel(int nStart, int nEnd) {
+        Send(EM_SETSEL, static_cast<WPARAM>(nStart), static_cast<LPARAM>(nEnd));
+    }
+
+    // A text set from outside (recorded while the control is visible).
+    void SetText(const std::u16string& text) {
+        Send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+
+    void Char(WCHAR ch, WORD nRepeat = 1) { Send(WM_CHAR, ch, nRepeat); }
+
+    void Type(const std::u16string& text) {
+        for (char16_t ch : text) Char(ch);
+    }
+
+    // Puts a block on the clipboard as CF_UNICODETEXT: the units, then a NUL unless
+    // bTerminate is false, then nExtraBytes more bytes (an odd size when 1).
+    static void SetClipboard(const std::u16string& text, bool bTerminate = true,
+                             size_t nExtraBytes = 0) {
+        ASSERT_TRUE(::OpenClipboard(NULL));
+        ::EmptyClipboard();
+        const size_t nBytes = (text.size() + (bTerminate ? 1 : 0)) * sizeof(WCHAR) + nExtraBytes;
+        HGLOBAL hMem = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, nBytes);
+        ASSERT_NE(hMem, nullptr);
+        auto* pData = static_cast<BYTE*>(::GlobalLock(hMem));
+        std::copy(reinterpret_cast<const BYTE*>(text.data()),
+                  reinterpret_cast<const BYTE*>(text.data() + text.size()), pData);
+        for (size_t i = 0; i < nExtraBytes; ++i)
+            pData[text.size() * sizeof(WCHAR) + (bTerminate ? 2 : 0) + i] = 0x41;
+        ::GlobalUnlock(hMem);
+        ::SetClipboardData(CF_UNICODETEXT, hMem);
+        ::CloseClipboard();
+    }
+
+    static void EmptyTheClipboard() {
+        ASSERT_TRUE(::OpenClipboard(NULL));
+        ::EmptyClipboard();
+        ::CloseClipboard();
+    }
+
+    static std::u16string ClipboardText() {
+        std::u16string text;
+        if (!::OpenClipboard(NULL)) return text;
+        HANDLE hData = ::GetClipboardData(CF_UNICODETEXT);
+        if (hData != NULL) {
+            const auto* p = static_cast<const WCHAR*>(::GlobalLock(hData));
+            const size_t nUnits = ::GlobalSize(hData) / sizeof(WCHAR);
+            for (size_t i = 0; p != nullptr && i < nUnits && p[i] != 0; ++i) text.push_back(p[i]);
+            ::GlobalUnlock(hData);
+        }
+        ::CloseClipboard();
+        return text;
+    }
+
+    // Sets the state of keys for messages sent directly (not through the queue).
+    static void HoldKeys(std::initializer_list<int> keys) {
+        BYTE state[256] = {};
+        for (int vk : keys) state[vk] = 0x80;
+        ::SetKeyboardState(state);
+    }
+
+    // Runs every queued message through the framework's loop (pre-translation,
+    // translation, dispatch).
+    static void Pump() {
+        MSG msg;
+        for (int i = 0; i < 10000 && ::PeekMessageW(&msg, NULL, 0, 0, PM_NOREMOVE); ++i)
+            AfxPumpMessage();
+    }
+
+    static INPUT KeyInput(WORD vk, bool bUp) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+        return input;
+    }
+
+    // Queues the chord as hardware input: modifiers down, key down and up, modifiers up.
+    static void QueueKey(const KeyChord& chord) {
+        std::vector<INPUT> inputs;
+        for (WORD vk : chord.modifiers) inputs.push_back(KeyInput(vk, false));
+        inputs.push_back(KeyInput(chord.vk, false));
+        inputs.push_back(KeyInput(chord.vk, true));
+        for (auto it = chord.modifiers.rbegin(); it != chord.modifiers.rend(); ++it)
+            inputs.push_back(KeyInput(*it, true));
+        ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    }
+
+    void PressKey(const KeyChord& chord) {
+        QueueKey(chord);
+        Pump();
+    }
+
+    void UndoAll() {
+        for (int i = 0; i < 100000 && m_palimp.m_history.CanUndo(); ++i) Send(WM_UNDO);
+    }
+
+    void RedoAll() {
+        for (int i = 0; i < 100000 && m_palimp.m_history.CanRedo(); ++i) Send(ID_EDIT_REDO);
+    }
+
+    // Runs an action and checks that the history agrees with what it did to the text: the
+    // text becomes `expected`; when that is a change, exactly one step was recorded, and
+    // undoing it gives the text before and redoing it the text after; when it is not,
+    // nothing was recorded and the redo stack is untouched.
+    template <class TAction>
+    void ExpectStep(TAction action, const std::u16string& expected) {
+        const std::u16string before = Text();
+        const size_t nUndo = m_palimp.UndoDepth();
+        const size_t nRedo = m_palimp.RedoDepth();
+        action();
+        ASSERT_EQ(Text(), expected) << "before: " << ::testing::PrintToString(before);
+        if (expected == before) {
+            EXPECT_EQ(m_palimp.UndoDepth(), nUndo) << "a change that did not happen was recorded";
+            EXPECT_EQ(m_palimp.RedoDepth(), nRedo);
+            return;
+        }
+        ASSERT_EQ(m_palimp.UndoDepth(), nUndo + 1);
+        EXPECT_EQ(m_palimp.RedoDepth(), 0u);
+        Send(WM_UNDO);
+        EXPECT_EQ(Text(), before);
+        Send(ID_EDIT_REDO);
+        EXPECT_EQ(Text(), expected);
+    }
+
+    HWND m_hParent = NULL;
+    HWND m_hEdit = NULL;
+    CTestPalimp m_palimp;
+};
+
+// Prints UTF-16 text readably in failure messages.
+inline std::string Printable(const std::u16string& text) {
+    std::string out;
+    for (char16_t ch : text) {
+        if (ch >= 0x20 && ch < 0x7F) {
+            out.push_back(static_cast<char>(ch));
+        } else {
+            char buffer[16];
+            std::snprintf(buffer, sizeof(buffer), "\\x%04X", static_cast<unsigned>(ch));
+            out += buffer;
+        }
+    }
+    return out;
+}

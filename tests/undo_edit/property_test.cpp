@@ -1,0 +1,187 @@
+// The invariant of the history, under random sequences of everything that changes the
+// text: after any sequence, undoing every step gives the text the control started with,
+// and redoing every step gives the latest text. Each sequence is driven by a seeded
+// generator; a failure prints the seed and the operations.
+#include "palimp_fixture.h"
+
+#include <random>
+#include <sstream>
+#include <tuple>
+
+namespace {
+
+struct Config {
+    const char* name;
+    DWORD style;
+    int limit;  // 0: the default
+};
+
+const Config kConfigs[] = {
+    {"single", PalimpTest::kSingleLine, 0},
+    {"multi", PalimpTest::kMultiLine, 0},
+    {"single read-only", PalimpTest::kSingleLine | ES_READONLY, 0},
+    {"multi read-only", PalimpTest::kMultiLine | ES_READONLY, 0},
+    {"single limited", PalimpTest::kSingleLine, 12},
+    {"multi limited", PalimpTest::kMultiLine, 16},
+    {"multi uppercase", PalimpTest::kMultiLine | ES_UPPERCASE, 0},
+    {"single number", PalimpTest::kSingleLine | ES_NUMBER, 0},
+    {"single password", PalimpTest::kSingleLine | ES_PASSWORD, 0},
+};
+
+// Units that random texts and typing draw from: letters, digits, spaces, punctuation,
+// line-break pieces, a no-break space, an ideographic space, Latin-1 and a surrogate pair.
+const char16_t kTextUnits[] = u"ab Z9.,_-\t\r\n\r\n\x00E9\x00A0\x3000\xD83D\xDE00";
+
+// Characters for WM_CHAR: the above plus the control characters the EDIT control treats
+// specially (select all, copy, paste, cut, undo, escape, others) and DEL, a C1 control.
+const char16_t kTypedUnits[] =
+    u"abZ9 .\t\r\n\x7F\x85\x00E9\xD83D\xDE00\x0001\x0002\x0003\x0016\x0018\x001A\x001B";
+
+const std::vector<KeyChord> kChords = {
+    {{}, VK_BACK},
+    {{}, VK_DELETE},
+    {{VK_SHIFT}, VK_BACK},
+    {{VK_SHIFT}, VK_DELETE},
+    {{VK_CONTROL}, VK_BACK},
+    {{VK_CONTROL}, VK_DELETE},
+    {{VK_CONTROL, VK_SHIFT}, VK_BACK},
+    {{VK_CONTROL, VK_SHIFT}, VK_DELETE},
+    {{VK_CONTROL}, 'Z'},
+    {{VK_CONTROL}, 'Y'},
+    {{VK_CONTROL, VK_SHIFT}, 'Z'},
+    {{VK_CONTROL}, 'A'},
+    {{VK_CONTROL}, 'X'},
+    {{VK_CONTROL}, 'V'},
+    {{VK_SHIFT}, VK_INSERT},
+    {{VK_CONTROL}, VK_INSERT},
+    {{VK_MENU}, VK_BACK},
+    {{VK_MENU, VK_SHIFT}, VK_BACK},
+    {{}, VK_RETURN},
+    {{VK_CONTROL}, VK_RETURN},
+    {{}, VK_TAB},
+    {{}, 'K'},
+    {{VK_SHIFT}, '7'},
+    {{VK_SHIFT}, VK_LEFT},
+    {{VK_CONTROL}, VK_RIGHT},
+    {{}, VK_HOME},
+    {{VK_SHIFT}, VK_END},
+};
+
+class PropertyTest : public PalimpTest,
+                     public ::testing::WithParamInterface<std::tuple<Config, unsigned>> {
+protected:
+    std::u16string RandomText(std::mt19937& rng, int nMaxLength) {
+        std::uniform_int_distribution<int> length(0, nMaxLength);
+        std::uniform_int_distribution<size_t> unit(0, std::size(kTextUnits) - 2);
+        std::u16string text;
+        for (int i = length(rng); i > 0; --i) text.push_back(kTextUnits[unit(rng)]);
+        return text;
+    }
+
+    // One random operation; returns its description for the failure report.
+    std::string RandomStep(std::mt19937& rng) {
+        std::ostringstream out;
+        const int nLength = static_cast<int>(Text().size());
+        switch (std::uniform_int_distribution<int>(0, 11)(rng)) {
+            case 0:
+            case 1: {
+                const char16_t ch = kTypedUnits[std::uniform_int_distribution<size_t>(
+                    0, std::size(kTypedUnits) - 2)(rng)];
+                const WORD nRepeat =
+                    static_cast<WORD>(std::uniform_int_distribution<int>(0, 2)(rng));
+                Char(ch, nRepeat);
+                out << "WM_CHAR " << static_cast<unsigned>(ch) << " x" << nRepeat;
+                break;
+            }
+            case 2: {
+                std::uniform_int_distribution<int> pos(-1, nLength + 1);
+                const int nStart = pos(rng);
+                const int nEnd = pos(rng);
+                SetSel(nStart, nEnd);
+                out << "EM_SETSEL " << nStart << " " << nEnd;
+                break;
+            }
+            case 3: {
+                const UINT messages[] = {WM_CUT, WM_CLEAR, WM_COPY};
+                const UINT message = messages[std::uniform_int_distribution<int>(0, 2)(rng)];
+                Send(message);
+                out << "message " << message;
+                break;
+            }
+            case 4: {
+                const std::u16string clip = RandomText(rng, 6);
+                const bool bTerminate = std::uniform_int_distribution<int>(0, 3)(rng) != 0;
+                SetClipboard(clip, bTerminate);
+                Send(WM_PASTE);
+                out << "paste " << ::testing::PrintToString(clip)
+                    << (bTerminate ? "" : " unterminated");
+                break;
+            }
+            case 5: {
+                const std::u16string text = RandomText(rng, 10);
+                SetText(text);
+                out << "WM_SETTEXT " << ::testing::PrintToString(text);
+                break;
+            }
+            case 6:
+                Send(WM_UNDO);
+                out << "WM_UNDO";
+                break;
+            case 7:
+                Send(ID_EDIT_REDO);
+                out << "ID_EDIT_REDO";
+                break;
+            case 8:
+                Char(8, 0);
+                out << "WM_CHAR 8 x0";
+                break;
+            default: {
+                const KeyChord& chord =
+                    kChords[std::uniform_int_distribution<size_t>(0, kChords.size() - 1)(rng)];
+                SetClipboard(RandomText(rng, 5));
+                PressKey(chord);
+                out << "key " << chord.vk << " with";
+                for (WORD vk : chord.modifiers) out << " " << vk;
+                break;
+            }
+        }
+        return out.str();
+    }
+};
+
+TEST_P(PropertyTest, UndoAllGivesTheStartAndRedoAllTheLatestText) {
+    const Config& config = std::get<0>(GetParam());
+    const unsigned seed = std::get<1>(GetParam());
+    std::mt19937 rng(seed);
+    Create(config.style, RandomText(rng, 12));
+    if (config.limit != 0) Send(EM_LIMITTEXT, static_cast<WPARAM>(config.limit));
+    const std::u16string initial = Text();
+    std::vector<std::string> steps;
+    for (int i = 0; i < 60; ++i) steps.push_back(RandomStep(rng));
+
+    std::ostringstream report;
+    report << config.name << ", seed " << seed << ", start " << ::testing::PrintToString(initial)
+           << ":";
+    for (const std::string& step : steps) report << "\n  " << step;
+    // Undo every applied step, then redo as many: the undone steps still pending at the
+    // end of the sequence lie beyond the latest text.
+    const std::u16string latest = Text();
+    const size_t nApplied = m_palimp.UndoDepth();
+    Send(EM_SETREADONLY, FALSE);  // so that a read-only control can be undone
+    UndoAll();
+    ASSERT_EQ(Text(), initial) << report.str();
+    for (size_t i = 0; i < nApplied; ++i) Send(ID_EDIT_REDO);
+    ASSERT_EQ(Text(), latest) << report.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, PropertyTest,
+                         ::testing::Combine(::testing::ValuesIn(kConfigs),
+                                            ::testing::Range(1u, 31u)),
+                         [](const ::testing::TestParamInfo<std::tuple<Config, unsigned>>& info) {
+                             std::string name = std::get<0>(info.param).name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name + "_seed" + std::to_string(std::get<1>(info.param));
+                         });
+
+}  // namespace
