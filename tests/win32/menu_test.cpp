@@ -464,6 +464,10 @@ TEST_F(MenuTest, SystemMenuGreysWhatTheWindowStateForbidsAndRevertResetsIt) {
     EXPECT_NE(fresh, menu);
     EXPECT_EQ(GetMenuItemCount(fresh), 7);
 
+    // The system menu goes with its window.
+    ASSERT_TRUE(DestroyWindow(hwnd));
+    EXPECT_FALSE(IsMenu(fresh));
+
     EXPECT_EQ(GetSystemMenu(MakeWindow(WS_POPUP | WS_CAPTION, 0), FALSE), nullptr);
     EXPECT_EQ(GetSystemMenu(nullptr, FALSE), nullptr);
 }

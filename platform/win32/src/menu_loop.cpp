@@ -70,14 +70,17 @@ public:
     explicit TrackingScope(MenuTracking& tracking) noexcept : tracking_(tracking) {
         tracking_.outer = g_active;
         g_active = &tracking_;
+        // A menu opened inside another (TPM_RECURSE) hands the capture back when it ends.
+        if (tracking_.outer) outerCapture_ = GetCapture();
     }
     ~TrackingScope() {
+        if (captured_ && IsWindow(captured_) && GetCapture() == captured_) ReleaseCapture();
         for (auto it = tracking_.levels.rbegin(); it != tracking_.levels.rend(); ++it) {
             if (IsWindow(it->window)) DestroyWindow(it->window);
         }
         tracking_.levels.clear();
-        if (captured_ && IsWindow(captured_) && GetCapture() == captured_) ReleaseCapture();
         g_active = tracking_.outer;
+        if (outerCapture_ && IsWindow(outerCapture_)) SetCapture(outerCapture_);
     }
     TrackingScope(const TrackingScope&) = delete;
     TrackingScope& operator=(const TrackingScope&) = delete;
@@ -90,6 +93,7 @@ public:
 private:
     MenuTracking& tracking_;
     HWND captured_ = nullptr;
+    HWND outerCapture_ = nullptr;
 };
 
 int ItemCount(HMENU menu) noexcept {
@@ -437,8 +441,20 @@ void OnMouse(MenuTracking& t, const MSG& msg) {
 }
 
 // Keeps every open level's size in step with its menu, which may change while it is open.
+// A menu that grew past the screen's edge moves back onto it.
 void RefreshLayouts(MenuTracking& t) {
-    for (const MenuLevel& level : t.levels) UpdatePopupLayout(level.window);
+    const RECT screen = ScreenRect();
+    for (const MenuLevel& level : t.levels) {
+        UpdatePopupLayout(level.window);
+        RECT rect{};
+        if (!GetWindowRect(level.window, &rect)) continue;
+        const LONG dx = rect.right > screen.right ? screen.right - rect.right : 0;
+        const LONG dy = rect.bottom > screen.bottom ? screen.bottom - rect.bottom : 0;
+        if (dx == 0 && dy == 0) continue;
+        SetWindowPos(level.window, nullptr, std::max(screen.left, rect.left + dx),
+                     std::max(screen.top, rect.top + dy), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 // Runs the loop until the tracking ends; the chosen command, if any.

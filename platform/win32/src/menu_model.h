@@ -36,6 +36,8 @@ struct Menu {
     std::vector<MenuItem> items;
     // Counts every change to the menu, so that an open popup knows when to measure again.
     unsigned revision = 0;
+    // The window whose system menu this is; the menu goes once the window has gone.
+    HWND systemMenuOf = nullptr;
 };
 
 // The menu of a handle, or nullptr for a null or stale handle.

@@ -47,12 +47,26 @@ void ForgetAllMenus() {
     Table().menus.clear();
 }
 
+void DestroyMenuTree(HMENU hmenu, int depth);
+
+// Destroys the system menus of windows that no longer exist.
+void SweepSystemMenus() {
+    std::vector<HMENU> orphans;
+    for (const auto& [key, menu] : Table().menus) {
+        if (!menu->systemMenuOf) continue;
+        const Window* window = FindWindowObject(menu->systemMenuOf);
+        if (!window || window->systemMenu != menu->handle) orphans.push_back(menu->handle);
+    }
+    for (HMENU menu : orphans) DestroyMenuTree(menu, 0);
+}
+
 HMENU NewMenu(bool popup) {
     static bool resetHookRegistered = false;
     if (!resetHookRegistered) {
         RegisterResetHook(&ForgetAllMenus);
         resetHookRegistered = true;
     }
+    SweepSystemMenus();
     MenuTable& table = Table();
     auto menu = std::make_unique<Menu>();
     menu->handle = reinterpret_cast<HMENU>(table.next);
@@ -288,7 +302,17 @@ bool RemoveItem(HMENU hmenu, UINT position, UINT flags, bool destroySubMenu) {
 Menu* FindMenuObject(HMENU menu) noexcept {
     MenuTable& table = Table();
     auto it = table.menus.find(reinterpret_cast<ULONG_PTR>(menu));
-    return it == table.menus.end() ? nullptr : it->second.get();
+    if (it == table.menus.end()) return nullptr;
+    Menu* found = it->second.get();
+    if (found->systemMenuOf) {
+        // A system menu lives as long as its window.
+        const Window* window = FindWindowObject(found->systemMenuOf);
+        if (!window || window->systemMenu != found->handle) {
+            DestroyMenuTree(menu, 0);
+            return nullptr;
+        }
+    }
+    return found;
 }
 
 MenuItem* FindMenuItem(HMENU hmenu, UINT item, bool byPosition, Menu** holder,
@@ -337,6 +361,7 @@ HMENU PrepareSystemMenu(HWND hwnd) {
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         AppendMenuW(menu, MF_STRING, SC_CLOSE, u"&Close\tAlt+F4");
         window->systemMenu = menu;
+        FindMenuObject(menu)->systemMenuOf = hwnd;
     }
     // Grey what the window's current state does not allow.
     HMENU menu = window->systemMenu;
