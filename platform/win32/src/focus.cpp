@@ -85,20 +85,8 @@ HWND ActivateWindow(HWND hwnd, WORD how) {
     return old;
 }
 
-void ForgetFocusOf(HWND hwnd) noexcept {
-    FocusState& state = Focus();
-    if (state.focus == hwnd) state.focus = nullptr;
-    if (state.active == hwnd) state.active = nullptr;
-    if (state.capture == hwnd) state.capture = nullptr;
-}
-
 void ResetFocus() noexcept {
     Focus() = FocusState{};
-}
-
-void ForgetWindow(HWND hwnd) noexcept {
-    ForgetFocusOf(hwnd);
-    ForgetTimersOf(hwnd);
 }
 
 }  // namespace win32::internal

@@ -51,7 +51,6 @@ std::optional<DWORD> MillisecondsUntilNextTimer();
 // Whether proc is the TIMERPROC of the timer (hwnd, id).
 bool IsTimerProc(HWND hwnd, UINT_PTR id, LPARAM proc) noexcept;
 void ResetTimers() noexcept;
-void ForgetTimersOf(HWND hwnd) noexcept;
 
 // focus.cpp: activates the top-level window of hwnd (state WA_ACTIVE or WA_CLICKACTIVE)
 // and returns the window that was active.
@@ -60,7 +59,6 @@ HWND ActivateWindow(HWND hwnd, WORD state);
 HWND FocusWindow() noexcept;
 HWND ActiveWindow() noexcept;
 HWND CaptureWindow() noexcept;
-void ForgetFocusOf(HWND hwnd) noexcept;
 void ResetFocus() noexcept;
 
 // Forgets what the queue, input, focus, timers and idle handler keep about windows,
@@ -69,9 +67,5 @@ void ResetMessageQueue() noexcept;
 // Registers ResetMessageQueue with the desktop reset, once; each part's state calls it
 // when it is first used.
 void RegisterQueueReset() noexcept;
-
-// Called by the window manager when a window is destroyed: focus, activation, capture
-// and timers let go of it.
-void ForgetWindow(HWND hwnd) noexcept;
 
 }  // namespace win32::internal

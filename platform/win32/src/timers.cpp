@@ -100,10 +100,6 @@ void ResetTimers() noexcept {
     Timers().nextThreadId = 1;
 }
 
-void ForgetTimersOf(HWND hwnd) noexcept {
-    std::erase_if(Timers().timers, [hwnd](const Timer& timer) { return timer.hwnd == hwnd; });
-}
-
 }  // namespace win32::internal
 
 // SetTimer: starts or restarts the timer (hWnd, nIDEvent); a null hWnd makes a thread timer
