@@ -138,7 +138,8 @@ TEST_F(EditPainting, DisabledTextIsGrey) {
     HWND enabled = MakeShownEdit(ES_AUTOHSCROLL, u"MMMM");
     HWND disabled = MakeShownEdit(WS_DISABLED, u"MMMM");
     EXPECT_LT(darkest(enabled), 250);
-    EXPECT_GT(darkest(disabled), darkest(enabled) + 100) << darkest(enabled) << " " << darkest(disabled);
+    EXPECT_GT(darkest(disabled), darkest(enabled) + 100)
+        << darkest(enabled) << " " << darkest(disabled);
 }
 
 TEST_F(EditPainting, CaretStandsWhereTheSelectionsActiveEndIs) {
@@ -215,6 +216,26 @@ TEST_F(EditPainting, MultiLineScrollsVerticallyAndBack) {
     SetModifiers(false, false);
     EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
     EXPECT_EQ(PosOf(edit, 0).y, 0);
+}
+
+TEST_F(EditPainting, LineScrollAndTheWheelMoveTheView) {
+    std::u16string text;
+    for (int i = 0; i < 20; ++i) text += u"a long enough line\r\n";
+    HWND edit = MakeShownEdit(ES_MULTILINE | ES_AUTOHSCROLL, text.c_str(), 60, 60);
+    const int x0 = PosOf(edit, 0).x;
+    EXPECT_TRUE(SendMessageW(edit, EM_LINESCROLL, 2, 5));
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 5);
+    EXPECT_LT(PosOf(edit, 0).x, x0);
+    EXPECT_TRUE(SendMessageW(edit, EM_LINESCROLL, -10, -100));  // stops at the start
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    EXPECT_EQ(PosOf(edit, 0).x, x0);
+    SendMessageW(edit, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-240)), 0);
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 6);
+    SendMessageW(edit, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 3);
+
+    HWND single = MakeShownEdit(ES_AUTOHSCROLL, u"single");
+    EXPECT_FALSE(SendMessageW(single, EM_LINESCROLL, 1, 1));
 }
 
 void Pump() {

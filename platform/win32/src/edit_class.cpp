@@ -614,6 +614,12 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         case EM_GETFIRSTVISIBLELINE:
             if (model.Multiline()) return static_cast<LRESULT>(state->firstLine);
             return static_cast<LRESULT>(EditCharFromPoint(*state, POINT{0, 0}));
+        case EM_LINESCROLL:
+            // Scrolls a multi-line control by characters (wParam) and lines (lParam).
+            if (!model.Multiline()) return FALSE;
+            EditScrollBy(*state, static_cast<int>(static_cast<INT>(wParam)),
+                         static_cast<int>(static_cast<INT>(lParam)));
+            return TRUE;
         case EM_POSFROMCHAR: {
             // The client position of a unit; -1 for a position past the end.
             const auto index = static_cast<DWORD>(wParam);
@@ -640,6 +646,13 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
             if (model.Multiline() && (StyleOf(hwnd) & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
             return code;
+        }
+        case WM_MOUSEWHEEL: {
+            // Three lines a notch in a multi-line control; a single line passes it on.
+            if (!model.Multiline()) return DefWindowProcW(hwnd, msg, wParam, lParam);
+            const int notches = static_cast<SHORT>(HIWORD(wParam)) / 120;
+            EditScrollBy(*state, 0, -3 * notches);
+            return 0;
         }
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:

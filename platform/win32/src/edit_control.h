@@ -39,6 +39,8 @@ void EditCreateCaret(EditState& state);
 POINT EditPosFromChar(EditState& state, size_t pos);  // top left of the unit at pos
 size_t EditCharFromPoint(EditState& state, POINT pt, size_t* line = nullptr);
 int EditLineHeight(EditState& state);
+// Scrolls by whole average character widths and lines, as far as the text reaches.
+void EditScrollBy(EditState& state, int columns, int lines);
 size_t EditLinesPerPage(EditState& state);
 
 // After any change of text or selection: scroll the caret into view when asked, repaint

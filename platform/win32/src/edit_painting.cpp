@@ -219,6 +219,19 @@ void EditScrollCaretIntoView(EditState& state) {
     if (state.scrollX < 0) state.scrollX = 0;
 }
 
+void EditScrollBy(EditState& state, int columns, int lines) {
+    EditDC dc(state);
+    const FontMetrics metrics = MetricsOf(dc.get());
+    const long long last = static_cast<long long>(state.model.LineCount()) - 1;
+    const long long first = static_cast<long long>(state.firstLine) + lines;
+    state.firstLine = static_cast<size_t>(std::clamp(first, 0LL, last));
+    const long long x = static_cast<long long>(state.scrollX) +
+                        static_cast<long long>(columns) * metrics.averageWidth;
+    state.scrollX = static_cast<int>(std::clamp(x, 0LL, static_cast<long long>(INT_MAX / 2)));
+    InvalidateRect(state.hwnd, nullptr, FALSE);
+    EditPlaceCaret(state);
+}
+
 void EditCreateCaret(EditState& state) {
     CreateCaret(state.hwnd, nullptr, 1, EditLineHeight(state));
     EditPlaceCaret(state);
