@@ -2,6 +2,7 @@
 // clipboard frees), delayed rendering, and the bridge to a desktop's clipboard.
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -129,6 +130,34 @@ TEST_F(ClipboardTest, DataRoundTripsAndTheClipboardOwnsTheBlocks) {
     EXPECT_EQ(GlobalSize(other), 0u);
     EXPECT_EQ(CountClipboardFormats(), 0);
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+}
+
+TEST_F(ClipboardTest, TextFormatsAreMadeFromEachOther) {
+    HWND hwnd = Top();
+    OpenClipboard(hwnd);
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, TextBlock(u"Gr\u00FC\u00DFe \u20AC5 \U0001F600!"));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_EQ(CountClipboardFormats(), 2);
+    EXPECT_EQ(EnumClipboardFormats(CF_UNICODETEXT), static_cast<UINT>(CF_TEXT));
+    HANDLE ansi = GetClipboardData(CF_TEXT);
+    ASSERT_NE(ansi, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(ansi))),
+              "Gr\xFC\xDF"
+              "e \x80"
+              "5 ?!");  // the emoji has no byte of its own
+    GlobalUnlock(ansi);
+    EXPECT_EQ(GetClipboardData(CF_TEXT), ansi);  // made once, then kept
+
+    EmptyClipboard();
+    EXPECT_EQ(GlobalSize(ansi), 0u);  // the made block is the clipboard's too
+    HGLOBAL bytes = GlobalAlloc(GMEM_MOVEABLE, 9);
+    std::memcpy(GlobalLock(bytes), "caf\xE9 \x93q\x94", 9);
+    GlobalUnlock(bytes);
+    SetClipboardData(CF_TEXT, bytes);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+    EXPECT_EQ(ClipboardText(), u"caf\u00E9 \u201Cq\u201D");
+    CloseClipboard();
 }
 
 TEST_F(ClipboardTest, AFreshDesktopHasAnEmptyClosedClipboard) {

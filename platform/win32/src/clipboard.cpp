@@ -1,11 +1,14 @@
 // The clipboard: at most one window (or the task, with NULL) has it open at a time; the
 // owner is whoever emptied it last. Each format holds one global memory block that the
-// clipboard owns from SetClipboardData on and frees at the next EmptyClipboard. The
-// sequence number counts the changes. A desktop bridge (clipboard_bridge.h) may bring the
-// desktop's text in when the clipboard is opened and takes ours out when it is closed.
+// clipboard owns from SetClipboardData on and frees at the next EmptyClipboard. CF_TEXT
+// (in code page 1252) and CF_UNICODETEXT are made from each other when only one of them
+// was set, the first time the other is asked for. The sequence number counts the changes. A desktop
+// bridge (clipboard_bridge.h) may bring the desktop's text in when the clipboard is opened and
+// takes ours out when it is closed.
 #include "clipboard_bridge.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -66,6 +69,84 @@ HANDLE TextBlock(const std::u16string& text) {
     std::copy(text.begin(), text.end(), units);
     units[text.size()] = 0;
     GlobalUnlock(block);
+    return block;
+}
+
+// Code page 1252 at 0x80–0x9F; the five bytes it leaves undefined map to themselves.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char16_t FromCp1252(unsigned char byte) noexcept {
+    return (byte >= 0x80 && byte < 0xA0) ? kCp1252High[byte - 0x80] : char16_t(byte);
+}
+
+char ToCp1252(char16_t unit) noexcept {
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<char>(unit);
+    for (int i = 0; i < 32; ++i) {
+        if (kCp1252High[i] == unit) return static_cast<char>(0x80 + i);
+    }
+    return '?';
+}
+
+// The format a missing text format is made from, or 0.
+UINT SynthesisSource(UINT format) noexcept {
+    if (format == CF_TEXT) return CF_UNICODETEXT;
+    if (format == CF_UNICODETEXT) return CF_TEXT;
+    return 0;
+}
+
+// The formats set, then the text formats that can be made from them.
+std::vector<UINT> AvailableFormats(ClipboardState& s) {
+    std::vector<UINT> formats;
+    for (auto& [format, handle] : s.formats) formats.push_back(format);
+    for (UINT text : {static_cast<UINT>(CF_UNICODETEXT), static_cast<UINT>(CF_TEXT)}) {
+        if (FindFormat(s, text) == s.formats.end() &&
+            FindFormat(s, SynthesisSource(text)) != s.formats.end()) {
+            formats.push_back(text);
+        }
+    }
+    return formats;
+}
+
+// Makes CF_TEXT from CF_UNICODETEXT or the other way round; the clipboard keeps the block.
+HANDLE Synthesize(ClipboardState& s, UINT format) {
+    HANDLE source = GetClipboardData(SynthesisSource(format));
+    if (!source) return nullptr;
+    const SIZE_T size = GlobalSize(source);
+    const void* bytes = GlobalLock(source);
+    if (!bytes) return nullptr;
+    HGLOBAL block = nullptr;
+    if (format == CF_UNICODETEXT) {
+        const auto* ansi = static_cast<const unsigned char*>(bytes);
+        const size_t length = std::find(ansi, ansi + size, 0) - ansi;
+        std::u16string text(length, u'\0');
+        for (size_t i = 0; i < length; ++i) text[i] = FromCp1252(ansi[i]);
+        block = TextBlock(text);
+    } else {
+        const auto* units = static_cast<const WCHAR*>(bytes);
+        const size_t count = size / sizeof(WCHAR);
+        const size_t length = std::find(units, units + count, u'\0') - units;
+        std::string ansi;
+        for (size_t i = 0; i < length; ++i) {
+            ansi.push_back(ToCp1252(units[i]));
+            // A surrogate pair is one character, and so one '?'.
+            if (units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < length &&
+                units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+                ++i;
+            }
+        }
+        block = GlobalAlloc(GMEM_MOVEABLE, ansi.size() + 1);
+        if (block) {
+            auto* out = static_cast<char*>(GlobalLock(block));
+            std::copy(ansi.begin(), ansi.end(), out);
+            out[ansi.size()] = 0;
+            GlobalUnlock(block);
+        }
+    }
+    GlobalUnlock(source);
+    if (block) s.formats.emplace_back(format, block);
     return block;
 }
 
@@ -181,7 +262,11 @@ HANDLE WINAPI GetClipboardData(UINT uFormat) {
         return nullptr;
     }
     auto it = FindFormat(s, uFormat);
-    if (it == s.formats.end()) return nullptr;
+    if (it == s.formats.end()) {
+        const UINT source = SynthesisSource(uFormat);
+        return source && FindFormat(s, source) != s.formats.end() ? Synthesize(s, uFormat)
+                                                                  : nullptr;
+    }
     if (!it->second && s.owner && FindWindowObject(s.owner)) {
         SendMessageW(s.owner, WM_RENDERFORMAT, uFormat, 0);
         it = FindFormat(s, uFormat);
@@ -190,11 +275,12 @@ HANDLE WINAPI GetClipboardData(UINT uFormat) {
     return it->second;
 }
 
-// IsClipboardFormatAvailable: whether the clipboard holds the format (open or not).
+// IsClipboardFormatAvailable: whether the clipboard holds or can make the format (open or not).
 BOOL WINAPI IsClipboardFormatAvailable(UINT format) {
     ClipboardState& s = State();
     if (!s.open) PullFromDesktop(s);
-    return FindFormat(s, format) != s.formats.end() ? TRUE : FALSE;
+    const std::vector<UINT> formats = AvailableFormats(s);
+    return std::find(formats.begin(), formats.end(), format) != formats.end() ? TRUE : FALSE;
 }
 
 // GetClipboardOwner: the window that emptied the clipboard last, while it exists.
@@ -209,9 +295,9 @@ HWND WINAPI GetOpenClipboardWindow() {
     return s.open ? s.openWindow : nullptr;
 }
 
-// CountClipboardFormats: how many formats the clipboard holds.
+// CountClipboardFormats: how many formats the clipboard holds, those it can make included.
 int WINAPI CountClipboardFormats() {
-    return static_cast<int>(State().formats.size());
+    return static_cast<int>(AvailableFormats(State()).size());
 }
 
 // EnumClipboardFormats: needs the clipboard open; 0 gives the first format, a format the
@@ -223,11 +309,12 @@ UINT WINAPI EnumClipboardFormats(UINT format) {
         return 0;
     }
     SetLastError(ERROR_SUCCESS);
-    if (s.formats.empty()) return 0;
-    if (format == 0) return s.formats.front().first;
-    auto it = FindFormat(s, format);
-    if (it == s.formats.end() || it + 1 == s.formats.end()) return 0;
-    return (it + 1)->first;
+    const std::vector<UINT> formats = AvailableFormats(s);
+    if (formats.empty()) return 0;
+    if (format == 0) return formats.front();
+    auto it = std::find(formats.begin(), formats.end(), format);
+    if (it == formats.end() || it + 1 == formats.end()) return 0;
+    return *(it + 1);
 }
 
 // GetClipboardSequenceNumber: grows with every change of the clipboard's contents.
