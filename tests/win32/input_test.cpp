@@ -1,6 +1,7 @@
 // Keyboard and mouse input: SendInput becoming messages with Win32's lParam bits, the key
 // state as each message is processed, TranslateMessage for the US layout, MapVirtualKeyW,
 // mouse routing, capture and double-clicks.
+#include <algorithm>
 #include <string>
 
 #include "queue_fixture.h"
@@ -529,6 +530,34 @@ TEST_F(MouseTest, TheHitTestChoosesNonClientMessagesAndTheCursorIsSetFirst) {
     Drain();
     EXPECT_TRUE(Picked({WM_SETCURSOR}).empty());
     EXPECT_EQ(Picked({WM_MOUSEMOVE}).size(), 1u);
+}
+
+TEST_F(MouseTest, AHitTestThatRetrievesInputItselfNeitherLosesNorRepeatsIt) {
+    PlaceCursor(120, 120);
+    std::vector<UINT> nested;
+    bool inside = false;
+    OnMessage() = [&](HWND, UINT message, WPARAM, LPARAM) {
+        if (message != WM_NCHITTEST || inside) return;
+        inside = true;  // a hit test that runs a loop of its own, as a modal one would
+        MSG msg;
+        if (PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+            nested.push_back(msg.message);
+        }
+        inside = false;
+    };
+    Send({Mouse(MOUSEEVENTF_LEFTDOWN), Mouse(MOUSEEVENTF_LEFTUP), Mouse(MOUSEEVENTF_RIGHTDOWN),
+          Mouse(MOUSEEVENTF_RIGHTUP)});
+    std::vector<UINT> outer;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+        outer.push_back(msg.message);
+    }
+    OnMessage() = nullptr;
+    std::vector<UINT> all = nested;
+    all.insert(all.end(), outer.begin(), outer.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(all, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP}));
+    EXPECT_FALSE(nested.empty());
 }
 
 TEST_F(MouseTest, TheCaptureWindowGetsEveryMouseMessage) {

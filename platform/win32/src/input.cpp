@@ -35,6 +35,7 @@ struct HardwareEvent {
     SHORT wheelDelta = 0;
     POINT pt{};  // the cursor, in screen coordinates
     DWORD time = 0;
+    unsigned long long serial = 0;  // tells events apart when the queue changes under us
 };
 
 struct LastPress {
@@ -51,6 +52,7 @@ struct InputState {
     std::array<BYTE, 256> asyncKeys{};     // asynchronous: follows SendInput at once
     std::array<bool, 256> pressedSince{};  // pressed since GetAsyncKeyState last asked
     std::deque<HardwareEvent> events;
+    unsigned long long nextSerial = 1;
     POINT cursor{};
     LastPress lastPress;
 };
@@ -342,7 +344,12 @@ void Enqueue(const Batch& batch) {
     std::deque<HardwareEvent>& events = Input().events;
     const size_t before = events.size();
     try {
-        for (const HardwareEvent& event : batch.events) events.push_back(event);
+        unsigned long long serial = Input().nextSerial;
+        for (const HardwareEvent& event : batch.events) {
+            events.push_back(event);
+            events.back().serial = serial++;
+        }
+        Input().nextSerial = serial;
     } catch (...) {
         events.erase(events.begin() + static_cast<std::ptrdiff_t>(before), events.end());
         throw;
@@ -463,11 +470,17 @@ void AddMouseInput(const MOUSEINPUT& mi, Batch& batch) {
 bool NextInputMessage(MSG* msg, const MessageFilter& filter, bool remove) {
     InputState& input = Input();
     for (size_t i = 0; i < input.events.size();) {
+        const HardwareEvent event = input.events[i];
         MSG made;
-        if (!MakeMessage(input.events[i], &made)) {
+        const bool deliverable = MakeMessage(event, &made);
+        // The hit test asks window procedures, which may have changed the queue.
+        if (i >= input.events.size() || input.events[i].serial != event.serial) {
+            i = 0;
+            continue;
+        }
+        if (!deliverable) {
             // Input that no window can receive is dropped once it reaches the front.
             if (remove && i == 0) {
-                const HardwareEvent event = input.events.front();
                 input.events.pop_front();
                 Commit(event, nullptr);
                 continue;
@@ -483,7 +496,6 @@ bool NextInputMessage(MSG* msg, const MessageFilter& filter, bool remove) {
             *msg = made;
             return true;
         }
-        const HardwareEvent event = input.events[i];
         input.events.erase(input.events.begin() + static_cast<std::ptrdiff_t>(i));
         Commit(event, &made);
         if (made.message != WM_MOUSEWHEEL && IsMouseMessage(made.message) &&
