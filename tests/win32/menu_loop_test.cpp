@@ -752,3 +752,58 @@ TEST_F(MenuLoopTest, SystemMenuChoicesArriveAsSysCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+// Dispatches what is queued until the window is gone or nothing is left.
+void PumpWhileAlive(HWND hwnd) {
+    MSG msg;
+    while (IsWindow(hwnd) && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+TEST_F(MenuLoopTest, TheSystemMenuOpensFromTheCaptionByMouse) {
+    struct Case {
+        const char* name;
+        bool rightClickOnCaption;  // else a left press on the system-menu box
+    };
+    const Case cases[] = {{"press on the system-menu box", false},
+                          {"right click on the caption", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND hwnd =
+            CreateWindowExW(0, u"MenuLoopOwner", u"framed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200,
+                            200, 300, 200, nullptr, nullptr, nullptr, nullptr);
+        HICON icon = LoadIconW(nullptr, IDI_APPLICATION);
+        ASSERT_NE(icon, nullptr);
+        SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+        RECT window{};
+        GetWindowRect(hwnd, &window);
+        POINT client{0, 0};
+        ClientToScreen(hwnd, &client);
+        const POINT box{client.x + 8, (window.top + client.y) / 2};  // the caption's left end
+        const POINT caption{(window.left + window.right) / 2, box.y};
+        EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(box.x, box.y)), HTSYSMENU);
+        EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTCAPTION);
+        HMENU shown = nullptr;
+        g_onIdle = [&](HWND menuWindow) {
+            shown = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+            RECT close{};
+            ASSERT_TRUE(GetMenuItemRect(hwnd, shown, static_cast<UINT>(GetMenuItemCount(shown) - 1),
+                                        &close));
+            Click(Centre(close));
+        };
+        if (c.rightClickOnCaption) {
+            Click(caption, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+        } else {
+            Click(box);
+        }
+        PumpWhileAlive(hwnd);
+        EXPECT_EQ(shown != nullptr, true);
+        EXPECT_FALSE(IsWindow(hwnd)) << "Close, chosen with the mouse, closes the window";
+    }
+}
+
+}  // namespace

@@ -215,6 +215,7 @@ LRESULT OnNcHitTest(const Window* w, LPARAM screenPoint) {
     };
     const RECT window = WindowRectOnScreen(w);
     if (!inside(window, pt)) return HTNOWHERE;
+    if (w->style & WS_MINIMIZE) return HTCAPTION;  // an icon is moved as a whole
     const POINT origin = ClientOriginOnScreen(w);
     const RECT client{origin.x, origin.y, origin.x + (w->clientRect.right - w->clientRect.left),
                       origin.y + (w->clientRect.bottom - w->clientRect.top)};
@@ -232,6 +233,12 @@ LRESULT OnNcHitTest(const Window* w, LPARAM screenPoint) {
             const RECT closeBox{caption.right - 2 - GetSystemMetrics(SM_CXSIZE), caption.top,
                                 caption.right, caption.bottom};
             if ((w->style & WS_SYSMENU) && inside(closeBox, pt)) return HTCLOSE;
+            // The system-menu box: the small icon at the caption's left end.
+            const bool icon =
+                w->iconSmall || w->iconBig || (w->windowClass && w->windowClass->iconSmall);
+            const RECT menuBox{caption.left, caption.top, caption.left + 2 + 16 + 1,
+                               caption.bottom};
+            if ((w->style & WS_SYSMENU) && icon && inside(menuBox, pt)) return HTSYSMENU;
             return HTCAPTION;
         }
     }
@@ -300,7 +307,18 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         case WM_RBUTTONUP:
             return OnRButtonUp(hWnd, lParam);
         case WM_CONTEXTMENU:
+            // A right click on a top-level window's caption opens its system menu.
+            if (!w->parent && (w->style & WS_SYSMENU) && lParam != -1) {
+                const LRESULT hit = SendMessageW(hWnd, WM_NCHITTEST, 0, lParam);
+                if (hit == HTCAPTION || hit == HTSYSMENU) {
+                    TrackSystemMenu(hWnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, true);
+                    return 0;
+                }
+            }
             return PassToParent(w, Msg, wParam, lParam, 0);
+        case WM_NCRBUTTONUP:
+            SendMessageW(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), lParam);
+            return 0;
         case WM_HELP:
             return PassToParent(w, Msg, wParam, lParam, TRUE);
         case WM_MOUSEACTIVATE:
@@ -323,6 +341,11 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         case WM_NCACTIVATE:
             return TRUE;
         case WM_NCLBUTTONDOWN:
+            // A press on the system-menu box opens the system menu.
+            if (wParam == HTSYSMENU) {
+                SendMessageW(hWnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
+                return 0;
+            }
             return FrameNcLButtonDown(hWnd, wParam, lParam);
         case WM_GETDLGCODE:
             return 0;
