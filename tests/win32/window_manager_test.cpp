@@ -735,6 +735,24 @@ TEST_F(WindowTest, InvalidationReachesVisibleChildrenAndUpdateWindowPaintsParent
     EXPECT_EQ(win32::internal::NextWindowNeedingPaint(right), nullptr);
 }
 
+TEST_F(WindowTest, AMinimisedWindowShowsOnlyItsIcon) {
+    HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    HWND child = Child(top, 1, {0, 0, 50, 50});
+    UpdateWindow(top);
+    ShowWindow(top, SW_MINIMIZE);
+    InvalidateRect(top, nullptr, TRUE);
+    EXPECT_FALSE(GetUpdateRect(child, nullptr, FALSE));
+    EXPECT_EQ(win32::internal::NextWindowNeedingPaint(), top);
+    Log().clear();
+    RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_THAT(ReceiversOf(WM_PAINT), ElementsAre(top));
+    EXPECT_EQ(WindowFromPoint(POINT{10, 10}), top);
+    EXPECT_EQ(SendMessageW(top, WM_NCHITTEST, 0, MAKELPARAM(10, 10)), HTCAPTION);
+    ShowWindow(top, SW_RESTORE);
+    EXPECT_TRUE(GetUpdateRect(child, nullptr, FALSE));
+    EXPECT_EQ(WindowFromPoint(POINT{10, 10}), child);
+}
+
 TEST_F(WindowTest, ValidateRectAndRedrawWindow) {
     HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
     HWND child = Child(top, 1, {0, 0, 50, 50});

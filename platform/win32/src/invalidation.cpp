@@ -3,9 +3,9 @@
 //
 // Every window draws into the surface of its top-level window, and a child is drawn over
 // its parent, so invalidating a part of a window invalidates the same part of each visible
-// descendant too. A window that is not shown on screen collects no update region.
-// WM_PAINT comes from the message queue (NextWindowNeedingPaint) or at once from
-// UpdateWindow and RedrawWindow(RDW_UPDATENOW).
+// descendant too (but for a minimised window, which shows only its icon). A window that is not
+// shown on screen collects no update region. WM_PAINT comes from the message queue
+// (NextWindowNeedingPaint) or at once from UpdateWindow and RedrawWindow(RDW_UPDATENOW).
 #include <algorithm>
 
 #include "window_manager.h"
@@ -47,7 +47,8 @@ void Invalidate(Window* w, const RECT* area, bool erase, bool children) {
         w->needsPaint = true;
         if (erase) w->needsErase = true;
     }
-    if (!children) return;
+    // A minimised window shows only its icon: its children are not drawn.
+    if (!children || (w->style & WS_MINIMIZE)) return;
     const RECT covered = area ? part : bounds;
     for (HWND child : w->children) {
         Window* c = FindWindowObject(child);
@@ -107,7 +108,7 @@ void PaintNow(HWND hwnd, bool children) {
     Window* w = FindWindowObject(hwnd);
     if (!w || !IsShownOnScreen(w)) return;
     if (w->needsPaint && !w->paintInProgress) SendMessageW(hwnd, WM_PAINT, 0, 0);
-    if (!children || !(w = FindWindowObject(hwnd))) return;
+    if (!children || !(w = FindWindowObject(hwnd)) || (w->style & WS_MINIMIZE)) return;
     const std::vector<HWND> kids = w->children;
     for (HWND child : kids) PaintNow(child, true);
 }

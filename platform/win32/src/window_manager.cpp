@@ -368,6 +368,7 @@ HWND HitTestChildren(HWND hwnd, POINT screen);
 HWND HitTestChildren(HWND hwnd, POINT screen) {
     Window* w = FindWindowObject(hwnd);
     if (!w) return nullptr;
+    if (w->style & WS_MINIMIZE) return hwnd;  // only the icon shows
     const std::vector<HWND> children = w->children;
     for (HWND child : children) {
         Window* c = FindWindowObject(child);
@@ -625,6 +626,7 @@ HWND FirstNeedingPaint(HWND hwnd) noexcept {
     Window* w = FindWindowObject(hwnd);
     if (!w || !(w->style & WS_VISIBLE)) return nullptr;
     if (w->needsPaint && !w->paintInProgress) return hwnd;
+    if (w->style & WS_MINIMIZE) return nullptr;  // only the icon shows
     for (HWND child : w->children) {
         if (HWND found = FirstNeedingPaint(child)) return found;
     }
