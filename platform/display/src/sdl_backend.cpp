@@ -211,7 +211,12 @@ public:
         if (it == windows_.end()) return;
         byWindowId_.erase(SDL_GetWindowID(it->second.window));
         SDL_DestroyWindow(it->second.window);
+        const bool popup = it->second.popup;
+        const uint64_t owner = it->second.last.owner;
         windows_.erase(it);
+        // A closed menu gives the keyboard back to its owner, as a desktop would.
+        auto o = windows_.find(owner);
+        if (popup && o != windows_.end()) SDL_SetWindowInputFocus(o->second.window);
     }
 
     bool Position(uint64_t id, int& x, int& y) const noexcept override {

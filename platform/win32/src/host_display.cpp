@@ -195,7 +195,9 @@ private:
                         frame.pixels.width,
                         frame.pixels.pixels.data() + static_cast<size_t>(y) * frame.pixels.width);
         frame.popup = popup;
-        frame.owner = IdOf(w->owner);
+        // A menu's owner may be a control: the real window is its top-level window's.
+        Window* owner = w->owner ? TopLevelOf(FindWindowObject(w->owner)) : nullptr;
+        frame.owner = owner ? IdOf(owner->handle) : 0;
         POINT real = ToReal(onScreen, w->owner);
         frame.x = real.x;
         frame.y = real.y;
@@ -315,22 +317,45 @@ private:
         SendInput(1, &in, sizeof(INPUT));
     }
 
-    // PALIMP_STATE_FILE: each window's class, id and text, rewritten whenever the windows
-    // were presented, so that the last state before the program ends stays in the file.
+    // PALIMP_STATE_FILE: a line for each window (its class, control id, window and client
+    // rectangles on the screen, and text) and for each item of a shown popup menu (its
+    // position, rectangle and text), rewritten whenever the windows were presented, so
+    // that the last state before the program ends stays in the file.
     void WriteStateFile() {
         const char* path = std::getenv("PALIMP_STATE_FILE");
         if (!path || !*path) return;
+        auto rect = [](RECT r) {
+            return std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                   std::to_string(r.right) + "," + std::to_string(r.bottom);
+        };
         std::string out;
         for (HWND hwnd : AllWindows()) {
             Window* w = FindWindowObject(hwnd);
-            if (!w || !w->windowClass) continue;
+            if (!w || !w->windowClass || !IsShownOnScreen(w)) continue;
             // WM_GETTEXT, since a control (an edit control) may keep its text itself.
-            std::u16string text(static_cast<size_t>(std::max(GetWindowTextLengthW(hwnd), 0)) + 1,
-                                0);
-            text.resize(static_cast<size_t>(
-                std::max(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size())), 0)));
-            out += Utf8(w->windowClass->name) + "\t" + std::to_string(w->parent ? w->id : 0) +
-                   "\t" + Utf8(text) + "\n";
+            const int length = std::max(GetWindowTextLengthW(hwnd), 0);
+            std::u16string text(static_cast<size_t>(length) + 1, 0);
+            text.resize(
+                static_cast<size_t>(std::max(GetWindowTextW(hwnd, text.data(), length + 1), 0)));
+            RECT window{}, client{};
+            GetWindowRect(hwnd, &window);
+            GetClientRect(hwnd, &client);
+            POINT origin{0, 0};
+            ClientToScreen(hwnd, &origin);
+            OffsetRect(&client, origin.x, origin.y);
+            const int id = w->parent ? static_cast<int>(GetDlgCtrlID(hwnd)) : 0;
+            out += "window\t" + Utf8(w->windowClass->name) + "\t" + std::to_string(id) + "\t" +
+                   rect(window) + "\t" + rect(client) + "\t" + Utf8(text) + "\n";
+            HMENU menu = w->windowClass->name == u"#32768"
+                             ? reinterpret_cast<HMENU>(SendMessageW(hwnd, MN_GETHMENU, 0, 0))
+                             : nullptr;
+            for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+                RECT item{};
+                GetMenuItemRect(nullptr, menu, static_cast<UINT>(i), &item);
+                WCHAR label[128] = {};
+                GetMenuStringW(menu, static_cast<UINT>(i), label, 128, MF_BYPOSITION);
+                out += "item\t" + std::to_string(i) + "\t" + rect(item) + "\t" + Utf8(label) + "\n";
+            }
         }
         if (out.empty() || out == lastState_) return;
         lastState_ = out;

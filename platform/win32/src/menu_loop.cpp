@@ -468,7 +468,10 @@ std::optional<UINT> RunMenuLoop(MenuTracking& t, HMENU menu, POINT at) {
     if (opened) {
         scope.Capture(t.levels.front().window);
         while (!t.ended) {
-            if (!IsWindow(t.owner) || !IsMenu(t.levels.front().menu)) break;
+            if (!IsWindow(t.owner) || !IsMenu(t.levels.front().menu) ||
+                !IsWindow(t.levels.front().window)) {
+                break;
+            }
             RefreshLayouts(t);
             MSG msg{};
             if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -476,6 +479,7 @@ std::optional<UINT> RunMenuLoop(MenuTracking& t, HMENU menu, POINT at) {
                 SendMessageW(t.owner, WM_ENTERIDLE, MSGF_MENU,
                              reinterpret_cast<LPARAM>(t.levels.back().window));
                 if (t.ended || !IsWindow(t.owner) || !IsMenu(t.levels.front().menu)) break;
+                RefreshLayouts(t);  // the owner may have changed the menu while idle
                 if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) WaitMessage();
                 continue;
             }
