@@ -114,6 +114,24 @@ TEST_F(MessageQueueTest, FilteredInputStaysQueuedForItsWindow) {
     EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
+TEST_F(MessageQueueTest, PeekMessageCanLookAtOneKindOnly) {
+    HWND hwnd = TopLevel(0, 0, 200, 100);
+    SetFocus(hwnd);
+    Drain();
+    PostMessageW(hwnd, WM_USER, 0, 0);
+    Send({Key('K')});
+    InvalidateRect(hwnd, nullptr, FALSE);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_PAINT));
+    DispatchMessageW(&msg);
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT));
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+}
+
 TEST_F(MessageQueueTest, QuitComesAfterPostedMessagesWhateverTheFilter) {
     HWND hwnd = TopLevel(0, 0, 100, 100);
     Drain();
