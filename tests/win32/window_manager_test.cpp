@@ -291,6 +291,25 @@ TEST_F(WindowTest, TreeNavigation) {
     EXPECT_EQ(FindWindowW(nullptr, u"Other"), other);
     EXPECT_EQ(FindWindowW(MAKEINTATOM(atom_), nullptr), other);
     EXPECT_EQ(FindWindowW(nullptr, u"Nobody"), nullptr);
+
+    // Enumeration: each window before its children, and FALSE stops it.
+    struct Seen {
+        std::vector<HWND> windows;
+        HWND stopAt = nullptr;
+    } seen;
+    auto collect = [](HWND h, LPARAM l) -> BOOL {
+        auto* s = reinterpret_cast<Seen*>(l);
+        s->windows.push_back(h);
+        return h != s->stopAt;
+    };
+    EnumChildWindows(top, collect, reinterpret_cast<LPARAM>(&seen));
+    EXPECT_THAT(seen.windows, ElementsAre(first, second, inner, third));
+    seen = Seen{{}, inner};
+    EnumChildWindows(top, collect, reinterpret_cast<LPARAM>(&seen));
+    EXPECT_THAT(seen.windows, ElementsAre(first, second, inner));
+    seen = Seen{};
+    EnumWindows(collect, reinterpret_cast<LPARAM>(&seen));
+    EXPECT_THAT(seen.windows, ElementsAre(other, top));
 }
 
 TEST_F(WindowTest, SetParentMovesAWindowBetweenParents) {
@@ -437,6 +456,21 @@ TEST_F(WindowTest, ClientAreaFollowsTheFrameStyles) {
         EXPECT_EQ(origin.y, c.client.top) << std::hex << c.style << " " << c.exStyle;
         EXPECT_EQ(client.right, c.client.right - c.client.left) << std::hex << c.style;
         EXPECT_EQ(client.bottom, c.client.bottom - c.client.top) << std::hex << c.style;
+        DestroyWindow(hwnd);
+
+        // AdjustWindowRectEx goes the other way (scroll bars aside; it does not take
+        // WS_OVERLAPPED, which gets its caption only when the window is created).
+        if ((c.style & WS_VSCROLL) || !(c.style & WS_POPUP)) continue;
+        RECT wanted{50, 60, 250, 160};
+        ASSERT_TRUE(AdjustWindowRectEx(&wanted, c.style, FALSE, c.exStyle));
+        hwnd = Top(c.style, wanted, u"", nullptr, c.exStyle);
+        GetClientRect(hwnd, &client);
+        EXPECT_EQ(client.right, 200) << std::hex << c.style << " " << c.exStyle;
+        EXPECT_EQ(client.bottom, 100) << std::hex << c.style << " " << c.exStyle;
+        POINT corner{0, 0};
+        ClientToScreen(hwnd, &corner);
+        EXPECT_EQ(corner.x, 50);
+        EXPECT_EQ(corner.y, 60);
         DestroyWindow(hwnd);
     }
 }

@@ -1182,6 +1182,47 @@ int WINAPI GetDlgCtrlID(HWND hWnd) {
     return w->parent ? static_cast<int>(w->id) : 0;
 }
 
+// EnumWindows: calls the function for each top-level window in Z order until it returns
+// FALSE; windows destroyed meanwhile are skipped.
+BOOL WINAPI EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam) {
+    if (!lpEnumFunc) return Fail(ERROR_INVALID_PARAMETER);
+    for (HWND top : TopLevelWindows()) {
+        if (FindWindowObject(top) && !lpEnumFunc(top, lParam)) break;
+    }
+    return TRUE;
+}
+
+namespace {
+
+bool EnumDescendants(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
+    Window* w = FindWindowObject(parent);
+    if (!w) return true;
+    const std::vector<HWND> children = w->children;
+    for (HWND child : children) {
+        if (!FindWindowObject(child)) continue;
+        if (!proc(child, lParam)) return false;
+        if (!EnumDescendants(child, proc, lParam)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// EnumChildWindows: every descendant of the parent, each window before its own children,
+// until the function returns FALSE. A NULL parent enumerates the top-level windows.
+BOOL WINAPI EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam) {
+    if (!lpEnumFunc) return Fail(ERROR_INVALID_PARAMETER);
+    if (!hWndParent) return EnumWindows(lpEnumFunc, lParam);
+    if (!FindOrFail(hWndParent)) return FALSE;
+    EnumDescendants(hWndParent, lpEnumFunc, lParam);
+    return TRUE;
+}
+
+// IsWindowUnicode: every window of this layer takes UTF-16 text.
+BOOL WINAPI IsWindowUnicode(HWND hWnd) {
+    return FindWindowObject(hWnd) ? TRUE : FALSE;
+}
+
 // ---- Visibility, enabling and state ----------------------------------------------------
 
 // ShowWindow: returns whether the window was visible before. SW_MINIMIZE marks it iconic
@@ -1322,6 +1363,30 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
 BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint) {
     return SetWindowPos(hWnd, nullptr, X, Y, nWidth, nHeight,
                         SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
+}
+
+// BringWindowToTop: the window goes to the top of the Z order among its siblings.
+BOOL WINAPI BringWindowToTop(HWND hWnd) {
+    return SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+// AdjustWindowRectEx: the window rectangle whose client area is *lpRect, for the frame,
+// caption, edges and menu bar that the styles give (scroll bars are not counted).
+BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle) {
+    if (!lpRect) return Fail(ERROR_INVALID_PARAMETER);
+    const RECT probe{0, 0, 10000, 10000};
+    const RECT client = DefaultClientRect(probe, dwStyle & ~(WS_VSCROLL | WS_HSCROLL), dwExStyle);
+    lpRect->left -= client.left - probe.left;
+    lpRect->top -= client.top - probe.top;
+    lpRect->right += probe.right - client.right;
+    lpRect->bottom += probe.bottom - client.bottom;
+    if (bMenu) lpRect->top -= GetSystemMetrics(SM_CYMENU);
+    return TRUE;
+}
+
+// AdjustWindowRect: the same without extended styles.
+BOOL WINAPI AdjustWindowRect(LPRECT lpRect, DWORD dwStyle, BOOL bMenu) {
+    return AdjustWindowRectEx(lpRect, dwStyle, bMenu, 0);
 }
 
 // SetWindowPos: WM_WINDOWPOSCHANGING (which may change the record), the new rectangle,
