@@ -29,9 +29,9 @@ constexpr int kMinimumWidth = 60;
 constexpr UINT kLabelFormat = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
 constexpr UINT kShortcutFormat = DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX;
 
-// The menu font: the system font, which the classic menu uses.
+// The menu font: the dialog font of the classic desktop (8-point sans).
 HFONT MenuFont() {
-    return static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
 struct PopupLayout {
