@@ -457,6 +457,33 @@ TEST_F(EditClass, NotifiesTheParentOfChanges) {
     }
 }
 
+TEST_F(EditClass, AParentMayDestroyTheControlWhileBeingNotified) {
+    struct DestroyCase {
+        WORD code;
+        Msg msg;
+        std::vector<WORD> heard;
+    };
+    const std::vector<DestroyCase> cases = {
+        {EN_UPDATE, Char(u'x'), {EN_UPDATE}},
+        {EN_CHANGE, Char(u'x'), {EN_UPDATE, EN_CHANGE}},
+        {EN_MAXTEXT, {EM_REPLACESEL, TRUE, Text(u"far too long")}, {EN_MAXTEXT}},
+        {EN_CHANGE, {WM_SETTEXT, 0, Text(u"new")}, {EN_UPDATE, EN_CHANGE}},
+        {EN_CHANGE, {WM_UNDO, 0, 0}, {EN_UPDATE, EN_CHANGE}},
+        {EN_SETFOCUS, {WM_SETFOCUS, 0, 0}, {EN_SETFOCUS}},
+    };
+    for (const DestroyCase& c : cases) {
+        HWND edit = MakeEdit(ES_AUTOHSCROLL, u"abc");
+        SendMessageW(edit, EM_LIMITTEXT, 5, 0);
+        SendMessageW(edit, WM_CHAR, u'!', 1);  // something to undo
+        Notifications().clear();
+        edit_test::DestroyOn() = c.code;
+        SendMessageW(edit, c.msg.msg, c.msg.wParam, c.msg.lParam);
+        edit_test::DestroyOn() = 0;
+        EXPECT_FALSE(IsWindow(edit)) << c.code;
+        EXPECT_EQ(Notifications(), c.heard) << c.code;
+    }
+}
+
 TEST_F(EditClass, FocusNotifications) {
     HWND edit = MakeEdit(ES_AUTOHSCROLL);
     SetFocus(edit);

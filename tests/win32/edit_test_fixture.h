@@ -20,8 +20,18 @@ inline std::vector<WORD>& Notifications() {
     return codes;
 }
 
+// A notification code on which the parent destroys the control (0: none).
+inline WORD& DestroyOn() {
+    static WORD code = 0;
+    return code;
+}
+
 inline LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_COMMAND && LOWORD(wParam) == kEditId) Notifications().push_back(HIWORD(wParam));
+    if (msg == WM_COMMAND && LOWORD(wParam) == kEditId) {
+        Notifications().push_back(HIWORD(wParam));
+        if (DestroyOn() != 0 && HIWORD(wParam) == DestroyOn())
+            DestroyWindow(reinterpret_cast<HWND>(lParam));
+    }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
@@ -102,6 +112,7 @@ protected:
     void SetUp() override {
         win32host::ResetDesktop();
         Notifications().clear();
+        DestroyOn() = 0;
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = ParentProc;
