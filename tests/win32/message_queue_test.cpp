@@ -98,19 +98,24 @@ TEST_F(MessageQueueTest, FiltersSelectWindowsAndMessageRanges) {
     }
 }
 
-TEST_F(MessageQueueTest, FilteredInputStaysQueuedForItsWindow) {
+TEST_F(MessageQueueTest, FilteredInputAndPaintingStayQueuedForTheirWindow) {
     HWND hwnd = TopLevel(0, 0, 200, 100);
     HWND other = TopLevel(300, 0, 100, 100);
     SetFocus(hwnd);
     Drain();
     Send({Key('B'), Key('B', true)});
+    InvalidateRect(hwnd, nullptr, FALSE);
     MSG msg;
     EXPECT_FALSE(PeekMessageW(&msg, other, 0, 0, PM_REMOVE));
+    EXPECT_FALSE(PeekMessageW(&msg, reinterpret_cast<HWND>(-1), 0, 0, PM_REMOVE));
     EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
     ASSERT_TRUE(PeekMessageW(&msg, hwnd, WM_KEYUP, WM_KEYUP, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYUP));
     ASSERT_TRUE(PeekMessageW(&msg, hwnd, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
+    ASSERT_TRUE(PeekMessageW(&msg, hwnd, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_PAINT));
+    DispatchMessageW(&msg);
     EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
