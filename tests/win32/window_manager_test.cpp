@@ -4,7 +4,10 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <functional>
+#include <random>
 #include <set>
+#include <utility>
 
 #include "../../platform/win32/src/window_manager.h"
 #include "test_windows.h"
@@ -332,6 +335,68 @@ TEST_F(WindowTest, SetParentMovesAWindowBetweenParents) {
     EXPECT_EQ(SetParent(child, nullptr), b);
     EXPECT_EQ(GetAncestor(child, GA_PARENT), GetDesktopWindow());
     EXPECT_EQ(SetParent(child, a), GetDesktopWindow());
+}
+
+// Random creation, destruction (also from inside WM_DESTROY), reparenting and reordering:
+// after every step the tree seen through GetWindow and GetAncestor holds exactly the live
+// windows, each once, under its own parent.
+TEST_F(WindowTest, TheTreeStaysConsistentUnderRandomChanges) {
+    std::mt19937 random(20261222);
+    std::vector<HWND> created;
+    HWND destroyFromInside = nullptr;  // destroyed by the next WM_DESTROY of another window
+    Answers() = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_DESTROY && destroyFromInside && destroyFromInside != h) {
+            HWND victim = std::exchange(destroyFromInside, nullptr);
+            DestroyWindow(victim);
+        }
+        return std::nullopt;
+    };
+    auto pick = [&]() -> HWND {
+        std::vector<HWND> live;
+        for (HWND h : created) {
+            if (IsWindow(h)) live.push_back(h);
+        }
+        if (live.empty()) return nullptr;
+        return live[std::uniform_int_distribution<size_t>(0, live.size() - 1)(random)];
+    };
+    for (int step = 0; step < 400; ++step) {
+        const int op = std::uniform_int_distribution<int>(0, 9)(random);
+        HWND a = pick();
+        HWND b = pick();
+        if (op <= 2 || !a) {
+            created.push_back(Top(WS_POPUP | WS_VISIBLE));
+        } else if (op <= 5) {
+            created.push_back(Child(a, step));
+        } else if (op == 6) {
+            destroyFromInside = b;
+            DestroyWindow(a);
+            destroyFromInside = nullptr;
+        } else if (op == 7) {
+            const bool cycle = a == b || IsChild(a, b);
+            EXPECT_EQ(SetParent(a, b) == nullptr, cycle) << step;
+        } else if (op == 8) {
+            SetWindowPos(a, (step % 2) ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE);
+        } else {
+            ShowWindow(a, (step % 2) ? SW_HIDE : SW_SHOW);
+        }
+
+        std::set<HWND> reached;
+        std::function<void(HWND)> walk = [&](HWND parent) {
+            for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                ASSERT_TRUE(IsWindow(c)) << step;
+                ASSERT_TRUE(reached.insert(c).second) << "listed twice at step " << step;
+                ASSERT_EQ(GetAncestor(c, GA_PARENT), parent) << step;
+                walk(c);
+            }
+        };
+        walk(GetDesktopWindow());
+        std::set<HWND> live;
+        for (HWND h : created) {
+            if (IsWindow(h)) live.insert(h);
+        }
+        ASSERT_EQ(reached, live) << step;
+    }
 }
 
 // ---- Visibility and state ----------------------------------------------------------------
