@@ -414,6 +414,23 @@ TEST_F(MenuLoopTest, OnlyOneMenuAtATimeAndBadArgumentsFail) {
     EXPECT_EQ(info.hMenu, GetSystemMenu(owner_, FALSE));
 }
 
+TEST_F(MenuLoopTest, TpmRecurseOpensAMenuInsideAnother) {
+    HMENU inner = CreatePopupMenu();
+    AppendMenuW(inner, MF_STRING, 300, u"&Nested");
+    UINT nested = 0;
+    g_onIdle = [&](HWND menuWindow) {
+        SendStrokes({{'N'}});
+        nested = static_cast<UINT>(
+            TrackPopupMenu(inner, TPM_RETURNCMD | TPM_RECURSE, 300, 300, 0, owner_, nullptr));
+        // The outer menu is still open and has the mouse again.
+        EXPECT_TRUE(IsWindowVisible(menuWindow));
+        EXPECT_EQ(GetCapture(), menuWindow);
+        SendStrokes({{VK_DOWN}, {VK_RETURN}});
+    };
+    EXPECT_EQ(Track(), kOpen);
+    EXPECT_EQ(nested, 300u);
+}
+
 TEST_F(MenuLoopTest, ItemsChangedWhileOpenShowAndCanBeChosen) {
     // As the undoable control does: on the first idle it relabels an item and
     // inserts one.
