@@ -67,22 +67,6 @@ constexpr UINT kButtonKeys[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
 constexpr UINT kButtonDown[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
 constexpr UINT kNonClientButtonDown[] = {WM_NCLBUTTONDOWN, WM_NCRBUTTONDOWN, 0x00A7};
 
-UINT GenericKey(UINT vk) noexcept {
-    switch (vk) {
-        case VK_LSHIFT:
-        case VK_RSHIFT:
-            return VK_SHIFT;
-        case VK_LCONTROL:
-        case VK_RCONTROL:
-            return VK_CONTROL;
-        case VK_LMENU:
-        case VK_RMENU:
-            return VK_MENU;
-        default:
-            return vk;
-    }
-}
-
 void PressKey(std::array<BYTE, 256>& keys, UINT vk, bool up) noexcept {
     BYTE& state = keys[vk & 0xFF];
     if (up) {

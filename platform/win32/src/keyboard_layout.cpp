@@ -150,22 +150,6 @@ const ScanEntry* FindScanEntry(UINT vk) noexcept {
     return nullptr;
 }
 
-UINT GenericKey(UINT vk) noexcept {
-    switch (vk) {
-        case VK_LSHIFT:
-        case VK_RSHIFT:
-            return VK_SHIFT;
-        case VK_LCONTROL:
-        case VK_RCONTROL:
-            return VK_CONTROL;
-        case VK_LMENU:
-        case VK_RMENU:
-            return VK_MENU;
-        default:
-            return vk;
-    }
-}
-
 struct CharEntry {
     UINT vk;
     WCHAR plain;
@@ -255,6 +239,22 @@ std::optional<WCHAR> CharacterOf(UINT vk, bool shift, bool ctrl, bool caps, bool
 }
 
 }  // namespace
+
+UINT GenericKey(UINT vk) noexcept {
+    switch (vk) {
+        case VK_LSHIFT:
+        case VK_RSHIFT:
+            return VK_SHIFT;
+        case VK_LCONTROL:
+        case VK_RCONTROL:
+            return VK_CONTROL;
+        case VK_LMENU:
+        case VK_RMENU:
+            return VK_MENU;
+        default:
+            return vk;
+    }
+}
 
 WORD ScanCodeOf(UINT vk) noexcept {
     const ScanEntry* entry = FindScanEntry(vk);

@@ -18,4 +18,7 @@ bool IsExtendedKey(UINT vk) noexcept;
 // VK_LMENU/VK_RMENU.
 UINT VirtualKeyOfScanCode(UINT scan, bool extended) noexcept;
 
+// The generic code of a left or right modifier (VK_LSHIFT → VK_SHIFT …); others unchanged.
+UINT GenericKey(UINT vk) noexcept;
+
 }  // namespace win32::internal
