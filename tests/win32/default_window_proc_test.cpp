@@ -200,6 +200,20 @@ TEST_F(DefaultProcTest, MouseActivationAsksTheParentFirst) {
               MA_NOACTIVATE);
 }
 
+TEST_F(DefaultProcTest, SetRedrawFalseStopsPaintingUntilTrue) {
+    HWND top = Top();
+    HWND child = Child(top, 1);
+    UpdateWindow(top);
+    SendMessageW(child, WM_SETREDRAW, FALSE, 0);
+    EXPECT_FALSE(IsWindowVisible(child));
+    InvalidateRect(top, nullptr, TRUE);
+    EXPECT_TRUE(GetUpdateRect(top, nullptr, FALSE));
+    EXPECT_FALSE(GetUpdateRect(child, nullptr, FALSE));
+    SendMessageW(child, WM_SETREDRAW, TRUE, 0);
+    EXPECT_TRUE(IsWindowVisible(child));
+    EXPECT_EQ(ReceiversOf(WM_SHOWWINDOW).size(), 2u);  // the two creations only
+}
+
 TEST_F(DefaultProcTest, PaintValidatesSoThatItStopsComing) {
     HWND hwnd = Top();
     ASSERT_TRUE(GetUpdateRect(hwnd, nullptr, FALSE));  // shown, so invalid

@@ -252,6 +252,17 @@ LRESULT OnCancelMode(HWND hwnd) {
     return 0;
 }
 
+// WM_SETREDRAW: FALSE takes WS_VISIBLE away without hiding the window, so that nothing
+// is painted and nothing collects an update region; TRUE gives it back.
+LRESULT OnSetRedraw(Window* w, WPARAM redraw) {
+    if (redraw) {
+        w->style |= WS_VISIBLE;
+    } else {
+        w->style &= ~WS_VISIBLE;
+    }
+    return 0;
+}
+
 // WM_QUERYDRAGICON: the class icon stands for the minimised window.
 LRESULT OnQueryDragIcon(const Window* w) {
     return w->windowClass ? reinterpret_cast<LRESULT>(w->windowClass->icon) : 0;
@@ -347,6 +358,8 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
                 return 0;
             }
             return FrameNcLButtonDown(hWnd, wParam, lParam);
+        case WM_SETREDRAW:
+            return OnSetRedraw(w, wParam);
         case WM_GETDLGCODE:
             return 0;
         default:
