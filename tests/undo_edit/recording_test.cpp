@@ -336,3 +336,37 @@ TEST_F(PalimpTest, TenThousandCharactersAreTenThousandSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PalimpTest, RunTimeClassIsCPalimpOnCEditWithoutDynamicCreation) {
+    const CRuntimeClass* pClass = RUNTIME_CLASS(CPalimp);
+    EXPECT_STREQ(pClass->m_lpszClassName, "CPalimp");
+    EXPECT_EQ(pClass->m_pBaseClass, RUNTIME_CLASS(CEdit));
+    EXPECT_EQ(pClass->m_pfnCreateObject, nullptr);
+    EXPECT_EQ(pClass->CreateObject(), nullptr);
+    EXPECT_EQ(CRuntimeClass::FromName("CPalimp"), pClass);
+    EXPECT_TRUE(m_palimp.IsKindOf(RUNTIME_CLASS(CEdit)));
+    EXPECT_EQ(m_palimp.GetRuntimeClass(), pClass);
+}
+
+TEST_F(PalimpTest, HistoryOutlivesTheWindow) {
+    Create(kSingleLine, u"a");
+    Char(u'b');
+    ::DestroyWindow(m_hParent);
+    EXPECT_EQ(m_palimp.m_hWnd, nullptr);
+    EXPECT_TRUE(m_palimp.m_history.CanUndo());
+    // Undo without a window fails as an invalid argument and loses nothing.
+    CInvalidArgException* pCaught = nullptr;
+    try {
+        m_palimp.m_history.Undo();
+    } catch (CInvalidArgException* e) {
+        pCaught = e;
+    }
+    ASSERT_NE(pCaught, nullptr);
+    pCaught->Delete();
+    EXPECT_EQ(m_palimp.UndoDepth(), 1u);
+    EXPECT_EQ(m_palimp.RedoDepth(), 0u);
+}
+
+}  // namespace

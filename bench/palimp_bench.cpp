@@ -1,0 +1,204 @@
+// Speed and memory of the undoable edit control, against the plain EDIT control and
+// against copying the text once:
+//   - typing one character into a 10 KB text, CPalimp and plain EDIT;
+//   - one undo and one redo step on texts of 1 KB, 100 KB and 1 MB, and one memcpy of the
+//     same text (the cost of a step should grow linearly with the text);
+//   - the heap bytes that one recorded one-character command keeps.
+// Text sizes are in bytes of UTF-16 text (two bytes a unit), lines of 62 letters and CR LF.
+#include <benchmark/benchmark.h>
+
+#include <afxwin.h>
+#include <malloc.h>
+#include <win32/host.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "Palimp.h"
+
+// Heap accounting: every allocation of the process goes through here, and the bytes that
+// are live (as the allocator hands them out) are counted.
+namespace {
+long long g_nLiveBytes = 0;
+}
+
+namespace {
+
+void* CountedAllocate(std::size_t nBytes) {
+    for (;;) {
+        if (void* p = std::malloc(nBytes == 0 ? 1 : nBytes)) {
+            g_nLiveBytes += static_cast<long long>(malloc_usable_size(p));
+            return p;
+        }
+        std::new_handler handler = std::get_new_handler();
+        if (handler == nullptr) throw std::bad_alloc();
+        handler();
+    }
+}
+
+void CountedFree(void* p) noexcept {
+    if (p != nullptr) g_nLiveBytes -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t nBytes) {
+    return CountedAllocate(nBytes);
+}
+void* operator new[](std::size_t nBytes) {
+    return CountedAllocate(nBytes);
+}
+void operator delete(void* p) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p) noexcept {
+    CountedFree(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    CountedFree(p);
+}
+
+namespace {
+
+std::u16string MakeText(size_t nBytes) {
+    std::u16string text;
+    const size_t nUnits = nBytes / sizeof(char16_t);
+    text.reserve(nUnits);
+    while (text.size() < nUnits) {
+        const size_t nColumn = text.size() % 64;
+        text.push_back(nColumn == 62   ? u'\r'
+                       : nColumn == 63 ? u'\n'
+                                       : static_cast<char16_t>(u'a' + nColumn % 26));
+    }
+    return text;
+}
+
+// A visible parent with one multi-line EDIT child holding a text, optionally subclassed
+// by a CPalimp (its history starts empty: the text is set before subclassing).
+class Control {
+public:
+    Control(const std::u16string& text, bool bPalimp) {
+        WNDCLASSEXW wc = {};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = ::DefWindowProcW;
+        wc.lpszClassName = _T("PalimpBenchParent");
+        ::RegisterClassExW(&wc);
+        m_hParent = ::CreateWindowExW(0, _T("PalimpBenchParent"), _T("bench"),
+                                      WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, NULL, NULL,
+                                      NULL, NULL);
+        m_hEdit = ::CreateWindowExW(0, _T("Edit"), text.c_str(),
+                                    WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0,
+                                    600, 400, m_hParent, NULL, NULL, NULL);
+        ::SendMessageW(m_hEdit, EM_LIMITTEXT, 0, 0);
+        if (bPalimp) {
+            m_pPalimp = std::make_unique<CPalimp>();
+            m_pPalimp->SubclassWindow(m_hEdit);
+        }
+        const int nMiddle = static_cast<int>(text.size() / 2);
+        ::SendMessageW(m_hEdit, EM_SETSEL, static_cast<WPARAM>(nMiddle), nMiddle);
+    }
+
+    ~Control() {
+        ::DestroyWindow(m_hParent);
+        m_pPalimp.reset();
+        win32host::ResetDesktop();
+    }
+
+    HWND Edit() const { return m_hEdit; }
+
+private:
+    HWND m_hParent = NULL;
+    HWND m_hEdit = NULL;
+    std::unique_ptr<CPalimp> m_pPalimp;
+};
+
+// Typing one character into a 10 KB text; the text is set back every 512 characters so
+// that it stays near its size.
+void TypeOneCharacter(benchmark::State& state, bool bPalimp) {
+    const std::u16string text = MakeText(10 * 1024);
+    std::unique_ptr<Control> control;
+    int nTyped = 512;
+    for (auto _ : state) {
+        if (nTyped == 512) {
+            state.PauseTiming();
+            control.reset();
+            control = std::make_unique<Control>(text, bPalimp);
+            nTyped = 0;
+            state.ResumeTiming();
+        }
+        ::SendMessageW(control->Edit(), WM_CHAR, u'x', 1);
+        ++nTyped;
+    }
+}
+
+void BM_TypeCharacter_Palimp(benchmark::State& state) {
+    TypeOneCharacter(state, true);
+}
+
+void BM_TypeCharacter_PlainEdit(benchmark::State& state) {
+    TypeOneCharacter(state, false);
+}
+
+// One iteration is one undo and one redo of a typed character: two steps, so the time of
+// one step is half the reported time (items_per_second counts steps).
+void BM_UndoRedoStep(benchmark::State& state) {
+    const size_t nBytes = static_cast<size_t>(state.range(0));
+    Control control(MakeText(nBytes), true);
+    ::SendMessageW(control.Edit(), WM_CHAR, u'x', 1);
+    for (auto _ : state) {
+        ::SendMessageW(control.Edit(), WM_UNDO, 0, 0);
+        ::SendMessageW(control.Edit(), ID_EDIT_REDO, 0, 0);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_MemcpyText(benchmark::State& state) {
+    const size_t nBytes = static_cast<size_t>(state.range(0));
+    std::vector<char> source(nBytes, 'a');
+    std::vector<char> target(nBytes);
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), nBytes);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// The heap that recording keeps for each one-character command: the live bytes after
+// typing into a CPalimp control, less those after the same typing into a plain EDIT
+// control, per character.
+void BM_HeapBytesPerCommand(benchmark::State& state) {
+    const int nCharacters = 4096;
+    const std::u16string text = MakeText(10 * 1024);
+    double dPerCommand = 0;
+    for (auto _ : state) {
+        long long nGrowth[2] = {};
+        for (int nKind = 0; nKind < 2; ++nKind) {
+            Control control(text, nKind == 1);
+            const long long nBefore = g_nLiveBytes;
+            for (int i = 0; i < nCharacters; ++i) ::SendMessageW(control.Edit(), WM_CHAR, u'x', 1);
+            nGrowth[nKind] = g_nLiveBytes - nBefore;
+        }
+        dPerCommand = static_cast<double>(nGrowth[1] - nGrowth[0]) / nCharacters;
+    }
+    state.counters["bytes_per_command"] = dPerCommand;
+}
+
+}  // namespace
+
+BENCHMARK(BM_TypeCharacter_Palimp);
+BENCHMARK(BM_TypeCharacter_PlainEdit);
+BENCHMARK(BM_UndoRedoStep)->Arg(1 << 10)->Arg(100 << 10)->Arg(1 << 20)->Complexity(benchmark::oN);
+BENCHMARK(BM_MemcpyText)->Arg(1 << 10)->Arg(100 << 10)->Arg(1 << 20)->Complexity(benchmark::oN);
+BENCHMARK(BM_HeapBytesPerCommand)->Iterations(1);
+
+BENCHMARK_MAIN();
