@@ -224,6 +224,9 @@ TEST_F(MenuLoopTest, OwnerHearsTheMenuOpenIdleSelectAndClose) {
         EXPECT_TRUE(IsWindowVisible(menuWindow));
         EXPECT_EQ(GetWindow(menuWindow, GW_OWNER), owner_);
         EXPECT_EQ(reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0)), menu_);
+        // Showing the menu takes neither the focus nor the activation from the owner.
+        EXPECT_EQ(GetFocus(), owner_);
+        EXPECT_EQ(GetActiveWindow(), owner_);
         MENUBARINFO info{};
         info.cbSize = sizeof(info);
         ASSERT_TRUE(GetMenuBarInfo(menuWindow, OBJID_CLIENT, 0, &info));
@@ -342,6 +345,7 @@ TEST_F(MenuLoopTest, MouseClicksChooseEnabledItemsAndAClickOutsideCloses) {
         };
         EXPECT_EQ(Track(), c.expected);
         EXPECT_TRUE(g_ownerMouse.empty()) << "a click in the menu loop reached the owner";
+        EXPECT_EQ(GetActiveWindow(), owner_) << "a click on the menu does not activate it";
         // Nothing of the click is left over for the owner either.
         MSG msg;
         EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
