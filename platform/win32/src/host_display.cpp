@@ -9,6 +9,7 @@
 #include "host_display.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -405,11 +406,18 @@ void EnsureDisplayHost() {
     std::unique_ptr<display::Backend> backend = display::CreateBackend(&why);
     if (!backend) {
         std::fprintf(stderr,
-                     "PalimpApp: PALIMP_DISPLAY=sdl, but no window can be opened: %s.\n"
+                     "%s: PALIMP_DISPLAY=sdl, but no window can be opened: %s.\n"
                      "Run it on a desktop, under xvfb-run, or with PALIMP_DISPLAY=headless.\n",
-                     why.c_str());
+                     program_invocation_short_name, why.c_str());
         std::exit(1);
     }
+    const char* chosen = std::getenv("PALIMP_DISPLAY");
+    if (!backend->HasRealInput() && !(chosen && *chosen))
+        std::fprintf(stderr,
+                     "%s: %s; the windows stay in memory (headless) and no input can arrive.\n"
+                     "To see them, run on a desktop or under xvfb-run; set PALIMP_DISPLAY=headless "
+                     "to choose this on purpose.\n",
+                     program_invocation_short_name, why.empty() ? "no display" : why.c_str());
     const bool real = backend->HasRealInput();
     Host() = new DisplayHost(std::move(backend));  // lives as long as the process
     if (real) {
