@@ -58,9 +58,12 @@ TEST_F(FocusTest, FocusChangesSendKillBeforeSetAndActivateTheirTopLevelWindow) {
     const Step steps[] = {
         {&FocusTest::a1, nullptr,
          [](FocusTest& t) {
+             // The default WM_ACTIVATE gives the focus to the activated window first.
              return std::vector<Event>{{t.a, WM_NCACTIVATE, TRUE, 0},
                                        {t.a, WM_ACTIVATE, WA_ACTIVE, 0},
-                                       {t.a1, WM_SETFOCUS, 0, 0}};
+                                       {t.a, WM_SETFOCUS, 0, 0},
+                                       {t.a, WM_KILLFOCUS, W(t.a1), 0},
+                                       {t.a1, WM_SETFOCUS, W(t.a), 0}};
          }},
         {&FocusTest::a2, &FocusTest::a1,
          [](FocusTest& t) {
@@ -74,7 +77,9 @@ TEST_F(FocusTest, FocusChangesSendKillBeforeSetAndActivateTheirTopLevelWindow) {
                                        {t.a2, WM_KILLFOCUS, 0, 0},
                                        {t.b, WM_NCACTIVATE, TRUE, L(t.a)},
                                        {t.b, WM_ACTIVATE, WA_ACTIVE, L(t.a)},
-                                       {t.b1, WM_SETFOCUS, 0, 0}};
+                                       {t.b, WM_SETFOCUS, 0, 0},
+                                       {t.b, WM_KILLFOCUS, W(t.b1), 0},
+                                       {t.b1, WM_SETFOCUS, W(t.b), 0}};
          }},
         {&FocusTest::b1, &FocusTest::b1, [](FocusTest&) { return std::vector<Event>{}; }},
     };
@@ -154,9 +159,10 @@ TEST_F(FocusTest, SetActiveWindowSwitchesActivationAndDropsTheOldFocus) {
                                                  {a, WM_ACTIVATE, WA_INACTIVE, L(b)},
                                                  {a2, WM_KILLFOCUS, 0, 0},
                                                  {b, WM_NCACTIVATE, TRUE, L(a)},
-                                                 {b, WM_ACTIVATE, WA_ACTIVE, L(a)}}));
+                                                 {b, WM_ACTIVATE, WA_ACTIVE, L(a)},
+                                                 {b, WM_SETFOCUS, 0, 0}}));
     EXPECT_EQ(GetActiveWindow(), b);
-    EXPECT_NE(GetFocus(), a2);
+    EXPECT_EQ(GetFocus(), b);
     EXPECT_EQ(SetActiveWindow(b), b);
     EXPECT_TRUE(FocusEvents().empty());
 }

@@ -131,6 +131,27 @@ TEST_F(TimersTest, SettingAnExistingTimerReplacesIt) {
     EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
+TEST_F(TimersTest, ATimerNoLoopWillTakeDoesNotKeepALoopWaiting) {
+    HWND hwnd = TopLevel(0, 0, 100, 100);
+    HWND other = TopLevel(200, 0, 100, 100);
+    Drain();
+    SetTimer(other, 1, 10, nullptr);
+    MSG msg;
+    // Only the other window has a timer: waiting for this window's messages cannot end.
+    EXPECT_THROW(GetMessageW(&msg, hwnd, 0, 0), std::runtime_error);
+    EXPECT_THROW(GetMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST), std::runtime_error);
+
+    // A loop that waits without taking the due timer is woken by it once, not for ever.
+    WaitPast(10);
+    EXPECT_TRUE(WaitMessage());
+    EXPECT_THROW(WaitMessage(), std::runtime_error);
+    // Taking it makes it worth waiting for again.
+    ASSERT_TRUE(PeekMessageW(&msg, other, WM_TIMER, WM_TIMER, PM_REMOVE));
+    EXPECT_TRUE(WaitMessage());
+    ASSERT_EQ(GetMessageW(&msg, nullptr, 0, 0), 1);
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+}
+
 TEST_F(TimersTest, TimersOfStaleWindowsFailOrGoAway) {
     HWND hwnd = TopLevel(0, 0, 100, 100);
     Drain();

@@ -125,18 +125,22 @@ UINT CurrentKinds() {
         kinds |= QS_POSTMESSAGE;
     }
     if (HasPaintPending()) kinds |= QS_PAINT;
-    if (MillisecondsUntilNextTimer() == DWORD{0}) kinds |= QS_TIMER;
+    if (HasDueTimer()) kinds |= QS_TIMER;
     return kinds;
 }
 
-// Blocks until something may have arrived. The host is asked first; when it cannot
-// deliver anything, a pending timer is slept for, and the idle handler is the last
-// resort. A loop that could only wait for ever raises an error instead.
-void WaitForMessages() {
-    const std::optional<DWORD> untilTimer = MillisecondsUntilNextTimer();
-    if (WaitForHostEvents(untilTimer.value_or(INFINITE))) return;
+// Blocks until something the filter accepts may have arrived. The host is asked first;
+// when it cannot deliver anything, a pending timer is slept for, and the idle handler is
+// the last resort. A loop that could only wait for ever raises an error instead.
+void WaitForMessages(const MessageFilter& filter) {
+    const std::optional<DWORD> untilTimer = MillisecondsUntilTimerFor(filter);
+    if (WaitForHostEvents(untilTimer.value_or(INFINITE))) {
+        AnnounceDueTimers(filter);
+        return;
+    }
     if (untilTimer) {
         std::this_thread::sleep_for(std::chrono::milliseconds(*untilTimer));
+        AnnounceDueTimers(filter);
         return;
     }
     const unsigned long long before = Queue().arrivals;
@@ -282,7 +286,7 @@ BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
                 return lpMsg->message == WM_QUIT ? 0 : 1;
             }
         }
-        win32::internal::WaitForMessages();
+        win32::internal::WaitForMessages(filter);
     }
 }
 
@@ -340,7 +344,7 @@ BOOL WINAPI WaitMessage() {
     win32::internal::QueueState& queue = Queue();
     if (queue.newSinceLook != 0) return TRUE;
     if (win32::internal::WaitForHostEvents(0) && queue.newSinceLook != 0) return TRUE;
-    win32::internal::WaitForMessages();
+    win32::internal::WaitForMessages(win32::internal::MessageFilter{});
     return TRUE;
 }
 

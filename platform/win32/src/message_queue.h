@@ -46,8 +46,14 @@ void ResetInput() noexcept;
 // timers.cpp: the WM_TIMER of the due timer the filter accepts that has waited longest.
 // With remove, the timer is due again one period from now.
 bool NextTimerMessage(MSG* msg, const MessageFilter& filter, bool remove);
-// Milliseconds until the next timer is due (0 when one is due), or nothing without timers.
-std::optional<DWORD> MillisecondsUntilNextTimer();
+// Whether any timer is due.
+bool HasDueTimer();
+// Milliseconds until the next timer the filter accepts falls due (0 when one is due), or
+// nothing when there is none worth waiting for: a due timer that already ended a wait
+// does not end another until it has been retrieved.
+std::optional<DWORD> MillisecondsUntilTimerFor(const MessageFilter& filter);
+// Marks the due timers the filter accepts as having ended a wait.
+void AnnounceDueTimers(const MessageFilter& filter);
 // Whether proc is the TIMERPROC of the timer (hwnd, id).
 bool IsTimerProc(HWND hwnd, UINT_PTR id, LPARAM proc) noexcept;
 void ResetTimers() noexcept;

@@ -24,6 +24,7 @@ struct Timer {
     TIMERPROC proc = nullptr;
     Clock::time_point due;
     Clock::time_point armed;  // when it was last set or fired: the oldest waits first
+    bool announced = false;   // a wait already ended for it being due; not again until it fires
 };
 
 struct TimerState {
@@ -76,18 +77,37 @@ bool NextTimerMessage(MSG* msg, const MessageFilter& filter, bool remove) {
     if (remove) {
         chosen->armed = now;
         chosen->due = now + std::chrono::milliseconds(chosen->period);
+        chosen->announced = false;
     }
     return true;
 }
 
-std::optional<DWORD> MillisecondsUntilNextTimer() {
+bool HasDueTimer() {
     DropTimersOfDeadWindows();
-    const auto& timers = Timers().timers;
-    if (timers.empty()) return std::nullopt;
-    const auto next = std::min_element(
-        timers.begin(), timers.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next->due - Clock::now());
+    const Clock::time_point now = Clock::now();
+    return std::any_of(Timers().timers.begin(), Timers().timers.end(),
+                       [now](const Timer& timer) { return timer.due <= now; });
+}
+
+std::optional<DWORD> MillisecondsUntilTimerFor(const MessageFilter& filter) {
+    if (!filter.MatchesMessage(WM_TIMER)) return std::nullopt;
+    DropTimersOfDeadWindows();
+    std::optional<Clock::time_point> next;
+    for (const Timer& timer : Timers().timers) {
+        if (timer.announced || !filter.MatchesWindow(timer.hwnd)) continue;
+        if (!next || timer.due < *next) next = timer.due;
+    }
+    if (!next) return std::nullopt;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now());
     return static_cast<DWORD>(std::max<long long>(wait.count(), 0));
+}
+
+void AnnounceDueTimers(const MessageFilter& filter) {
+    if (!filter.MatchesMessage(WM_TIMER)) return;
+    const Clock::time_point now = Clock::now();
+    for (Timer& timer : Timers().timers) {
+        if (timer.due <= now && filter.MatchesWindow(timer.hwnd)) timer.announced = true;
+    }
 }
 
 bool IsTimerProc(HWND hwnd, UINT_PTR id, LPARAM proc) noexcept {
