@@ -245,7 +245,18 @@ TEST_F(MessageQueueTest, WaitingWithNothingToComeIsAnErrorNotAHang) {
     }
     EXPECT_THROW(WaitMessage(), std::runtime_error);
 
+    // A window that comes to need painting wakes a waiting loop once.
+    HWND hwnd = TopLevel(0, 0, 50, 50);
+    Drain();
+    ASSERT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    InvalidateRect(hwnd, nullptr, FALSE);
+    EXPECT_TRUE(WaitMessage());
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_PAINT));
+    EXPECT_THROW(WaitMessage(), std::runtime_error);
+
     // An idle handler that claims to have queued something but did not changes nothing.
+    Drain();
     win32host::SetIdleHandler([] { return true; });
     EXPECT_THROW(GetMessageW(&msg, nullptr, 0, 0), std::runtime_error);
 }

@@ -32,6 +32,7 @@ struct QueueState {
     int quitCode = 0;
     UINT newSinceStatus = 0;          // QS_* bits of what arrived since GetQueueStatus last asked
     UINT newSinceLook = 0;            // ... since GetMessageW or PeekMessageW last looked
+    bool paintAtLastLook = false;     // whether some window needed painting at that look
     unsigned long long arrivals = 0;  // counts everything that ever arrived
     DWORD lastTime = 0;
     POINT lastPos{};
@@ -160,7 +161,9 @@ bool IsValidFilterWindow(HWND hwnd) noexcept {
 bool Retrieve(MSG* msg, const MessageFilter& filter, bool remove, UINT kinds) {
     QueueState& queue = Queue();
     queue.newSinceLook = 0;
-    if (!PeekOnce(msg, filter, remove, kinds)) return false;
+    const bool found = PeekOnce(msg, filter, remove, kinds);
+    queue.paintAtLastLook = HasPaintPending();
+    if (!found) return false;
     queue.lastTime = msg->time;
     queue.lastPos = msg->pt;
     return true;
@@ -217,6 +220,7 @@ void ResetMessageQueue() noexcept {
     queue.quitCode = 0;
     queue.newSinceStatus = 0;
     queue.newSinceLook = 0;
+    queue.paintAtLastLook = false;
     queue.lastTime = 0;
     queue.lastPos = POINT{};
     ResetInput();
@@ -338,12 +342,17 @@ LRESULT WINAPI DispatchMessageW(const MSG* lpMsg) {
     return proc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 
-// WaitMessage: returns at once when a message arrived since the queue was last looked
-// at, else waits as GetMessageW does. Messages already seen and left do not count.
+// WaitMessage: returns at once when a message arrived (or a window came to need painting)
+// since the queue was last looked at, else waits as GetMessageW does. Messages already
+// seen and left do not count.
 BOOL WINAPI WaitMessage() {
     win32::internal::QueueState& queue = Queue();
-    if (queue.newSinceLook != 0) return TRUE;
-    if (win32::internal::WaitForHostEvents(0) && queue.newSinceLook != 0) return TRUE;
+    const auto arrived = [&queue] {
+        return queue.newSinceLook != 0 ||
+               (!queue.paintAtLastLook && win32::internal::HasPaintPending());
+    };
+    if (arrived()) return TRUE;
+    if (win32::internal::WaitForHostEvents(0) && arrived()) return TRUE;
     win32::internal::WaitForMessages(win32::internal::MessageFilter{});
     return TRUE;
 }
