@@ -451,6 +451,7 @@ TEST_F(MenuTest, SystemMenuGreysWhatTheWindowStateForbidsAndRevertResetsIt) {
               static_cast<UINT>(MF_GRAYED));
     EXPECT_EQ(GetMenuState(menu, SC_MOVE, MF_BYCOMMAND) & MF_GRAYED, 0u);
     EXPECT_EQ(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_EQ(GetMenuDefaultItem(menu, FALSE, 0), static_cast<UINT>(SC_CLOSE));
 
     // A program's additions stay until bRevert drops the copy; then a fresh one
     // is made.

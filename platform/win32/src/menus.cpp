@@ -360,6 +360,7 @@ HMENU PrepareSystemMenu(HWND hwnd) {
         if (maxBox) AppendMenuW(menu, MF_STRING, SC_MAXIMIZE, u"Ma&ximize");
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         AppendMenuW(menu, MF_STRING, SC_CLOSE, u"&Close\tAlt+F4");
+        SetMenuDefaultItem(menu, SC_CLOSE, FALSE);  // what a double click on the box does
         window->systemMenu = menu;
         FindMenuObject(menu)->systemMenuOf = hwnd;
     }

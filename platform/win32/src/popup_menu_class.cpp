@@ -69,6 +69,28 @@ std::u16string ShortcutOf(const std::u16string& text) {
     return tab == std::u16string::npos ? std::u16string() : text.substr(tab + 1);
 }
 
+// The bold variant of the menu font, in which the default item (MFS_DEFAULT) shows.
+class DefaultItemFont {
+public:
+    DefaultItemFont() {
+        LOGFONTW font{};
+        if (GetObjectW(MenuFont(), sizeof(font), &font) == 0) return;
+        font.lfWeight = FW_BOLD;
+        font_ = CreateFontIndirectW(&font);
+    }
+    ~DefaultItemFont() {
+        if (font_) DeleteObject(font_);
+    }
+    DefaultItemFont(const DefaultItemFont&) = delete;
+    DefaultItemFont& operator=(const DefaultItemFont&) = delete;
+    HFONT For(const MenuItem& item) const noexcept {
+        return (item.state & MFS_DEFAULT) && font_ ? font_ : MenuFont();
+    }
+
+private:
+    HFONT font_ = nullptr;
+};
+
 // A memory DC with the menu font selected, for measuring outside WM_PAINT.
 class MeasuringDc {
 public:
@@ -106,12 +128,15 @@ PopupLayout Measure(const Menu& menu) {
     PopupLayout layout;
     int labelWidth = 0;
     int shortcutWidth = 0;
+    const DefaultItemFont bold;
     for (const MenuItem& item : menu.items) {
         if (item.IsSeparator()) continue;
+        if (dc.get()) SelectObject(dc.get(), bold.For(item));
         labelWidth = std::max(labelWidth, TextWidth(dc.get(), LabelOf(item.text), kLabelFormat));
         shortcutWidth =
             std::max(shortcutWidth, TextWidth(dc.get(), ShortcutOf(item.text), kShortcutFormat));
     }
+    if (dc.get()) SelectObject(dc.get(), MenuFont());
     layout.labelLeft = kFrame + kCheckColumn;
     layout.shortcutLeft = layout.labelLeft + labelWidth + kShortcutGap;
     int width = layout.labelLeft + labelWidth + kArrowColumn + kFrame;
@@ -228,9 +253,11 @@ void Paint(HWND hwnd, PopupWindow& popup) {
     const Menu* menu = FindMenuObject(popup.menu);
     if (menu) {
         const PopupLayout& layout = CurrentLayout(popup);
+        const DefaultItemFont bold;
         HGDIOBJ oldFont = SelectObject(dc, MenuFont());
         const int oldMode = SetBkMode(dc, TRANSPARENT);
         for (size_t i = 0; i < menu->items.size() && i < layout.items.size(); ++i) {
+            SelectObject(dc, bold.For(menu->items[i]));
             PaintItem(dc, layout, menu->items[i], layout.items[i],
                       static_cast<int>(i) == popup.highlight);
         }
