@@ -113,7 +113,9 @@ public:
             Window* w = FindWindowObject(hwnd);
             if (!w || !IsShownOnScreen(w) || !w->surface) continue;
             shown.insert(hwnd);
-            if (!w->surface->dirty && presented_.count(hwnd)) continue;
+            auto seen = titles_.find(hwnd);
+            const bool retitled = seen == titles_.end() || seen->second != w->text;
+            if (!w->surface->dirty && !retitled && presented_.count(hwnd)) continue;
             Present(hwnd);
         }
         for (auto it = presented_.begin(); it != presented_.end();) {
@@ -122,6 +124,7 @@ public:
                 continue;
             }
             backend_->Destroy(IdOf(*it));
+            titles_.erase(*it);
             it = presented_.erase(it);
         }
         WriteStateFile();
@@ -212,6 +215,7 @@ private:
         if (Window* again = FindWindowObject(hwnd))
             if (again->surface) again->surface->dirty = false;
         presented_.insert(hwnd);
+        if (Window* again = FindWindowObject(hwnd)) titles_[hwnd] = again->text;
     }
 
     // Our screen coordinates to the real screen's: the offset of the main window that a
@@ -366,6 +370,7 @@ private:
 
     std::unique_ptr<display::Backend> backend_;
     std::set<HWND> presented_;
+    std::map<HWND, std::u16string> titles_;  // the title each real window shows
     std::map<int, int> down_;
     std::string lastState_;
 };
