@@ -8,6 +8,12 @@
 #include <functional>
 #include <vector>
 
+// The environment chooses the display: PALIMP_DISPLAY=headless keeps every window in
+// memory, PALIMP_DISPLAY=sdl opens real windows; without it, real windows where a display
+// is (DISPLAY or WAYLAND_DISPLAY), else headless. PALIMP_STATE_FILE=path makes the
+// platform rewrite that file, whenever it presents the windows, with a line for each shown
+// window (class, control id, window and client rectangles on the screen, text) and for each
+// item of an open popup menu (position, rectangle, text): a record of the last state.
 namespace win32host {
 
 // Destroys every window, empties the clipboard, unregisters the program's window classes
