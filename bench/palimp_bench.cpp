@@ -1,5 +1,5 @@
-// Speed and memory of the undoable edit control, against the plain EDIT control and
-// against copying the text once:
+// Speed and memory of the undoable edit control, against the plain EDIT control and against copying
+// the text once:
 //   - typing one character into a 10 KB text, CPalimp and plain EDIT;
 //   - one undo and one redo step on texts of 1 KB, 100 KB and 1 MB, and one memcpy of the
 //     same text (the cost of a step should grow linearly with the text);
@@ -20,8 +20,8 @@
 
 #include "Palimp.h"
 
-// Heap accounting: every allocation of the process goes through here, and the bytes that
-// are live (as the allocator hands them out) are counted.
+// Heap accounting: every allocation of the process goes through here, and the bytes that are live
+// (as the allocator hands them out) are counted.
 namespace {
 long long g_nLiveBytes = 0;
 }
@@ -81,8 +81,8 @@ std::u16string MakeText(size_t nBytes) {
     return text;
 }
 
-// A visible parent with one multi-line EDIT child holding a text, optionally subclassed
-// by a CPalimp (its history starts empty: the text is set before subclassing).
+// A visible parent with one multi-line EDIT child holding a text, optionally subclassed by a
+// CPalimp (its history starts empty: the text is set before subclassing).
 class Control {
 public:
     Control(const std::u16string& text, bool bPalimp) {
@@ -120,8 +120,8 @@ private:
     std::unique_ptr<CPalimp> m_pPalimp;
 };
 
-// Typing one character into a 10 KB text; the text is set back every 512 characters so
-// that it stays near its size.
+// Typing one character into a 10 KB text; the text is set back every 512 characters so that it
+// stays near its size.
 void TypeOneCharacter(benchmark::State& state, bool bPalimp) {
     const std::u16string text = MakeText(10 * 1024);
     std::unique_ptr<Control> control;
@@ -147,8 +147,8 @@ void BM_TypeCharacter_PlainEdit(benchmark::State& state) {
     TypeOneCharacter(state, false);
 }
 
-// One iteration is one undo and one redo of a typed character: two steps, so the time of
-// one step is half the reported time (items_per_second counts steps).
+// One iteration is one undo and one redo of a typed character: two steps, so the time of one step
+// is half the reported time (items_per_second counts steps).
 void BM_UndoRedoStep(benchmark::State& state) {
     const size_t nBytes = static_cast<size_t>(state.range(0));
     Control control(MakeText(nBytes), true);
@@ -173,9 +173,8 @@ void BM_MemcpyText(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
-// The heap that recording keeps for each one-character command: the live bytes after
-// typing into a CPalimp control, less those after the same typing into a plain EDIT
-// control, per character.
+// The heap that recording keeps for each one-character command: the live bytes after typing into a
+// CPalimp control, less those after the same typing into a plain EDIT control, per character.
 void BM_HeapBytesPerCommand(benchmark::State& state) {
     const int nCharacters = 4096;
     const std::u16string text = MakeText(10 * 1024);

@@ -1,8 +1,7 @@
-// The command history: two stacks of owned command pointers. A command is on at
-// most one stack at a time; Undo and Redo move it between them only after its
-// Unexecute or Execute has returned, and they reserve the slot on the other
-// stack first, so that running out of memory can neither lose a command nor
-// leave the history out of step with the text.
+// The command history: two stacks of owned command pointers. A command is on at most one stack at a
+// time; Undo and Redo move it between them only after its Unexecute or Execute has returned, and
+// they reserve the slot on the other stack first, so that running out of memory can neither lose a
+// command nor leave the history out of step with the text.
 #include "PalimpCommands.h"
 
 template <class TCommand>
@@ -14,8 +13,7 @@ CCommandHistoryT<TCommand>::~CCommandHistoryT() {
     ClearStack(m_redoStack);
 }
 
-// Moves the top command of one stack to the other after running one of its
-// operations.
+// Moves the top command of one stack to the other after running one of its operations.
 template <class TCommand>
 static bool MoveTopCommand(std::deque<TCommand*>& from, std::deque<TCommand*>& to,
                            void (TCommand::*pOperation)()) {

@@ -1,8 +1,7 @@
-// CPalimp's construction and its window procedure. Each change that the EDIT
-// control is about to make (typing, cut, clear, paste, a text set from outside)
-// is recorded first, in the form the EDIT control will give it, and then left
-// to the control's default processing; a change that the EDIT control will not
-// make is not recorded. Undo and redo requests are carried out here and never
+// CPalimp's construction and its window procedure. Each change that the EDIT control is about to
+// make (typing, cut, clear, paste, a text set from outside) is recorded first, in the form the EDIT
+// control will give it, and then left to the control's default processing; a change that the EDIT
+// control will not make is not recorded. Undo and redo requests are carried out here and never
 // reach the EDIT control.
 #include "PalimpCommands.h"
 
@@ -24,8 +23,7 @@ public:
     CClipboardCloser& operator=(const CClipboardCloser&) = delete;
 };
 
-// Unlocks a global memory block when the reading of it ends, also by an
-// exception.
+// Unlocks a global memory block when the reading of it ends, also by an exception.
 class CGlobalUnlocker {
 public:
     explicit CGlobalUnlocker(HGLOBAL hMem) noexcept : m_hMem(hMem) {}
@@ -46,15 +44,15 @@ CPalimp::~CPalimp() {}
 LRESULT CPalimp::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SETTEXT:
-            // The control's own writes carry its handle; anything else is a change from
-            // outside, recorded while the control can be seen.
+            // The control's own writes carry its handle; anything else is a change from outside,
+            // recorded while the control can be seen.
             if (::IsWindowVisible(m_hWnd) && wParam != reinterpret_cast<WPARAM>(m_hWnd))
                 m_history.RecordCommand(new CSetTextCommand(this));
             break;
         case WM_CHAR:
             if (static_cast<WCHAR>(wParam) == VK_BACK) {
-                // A Backspace from the key is recorded when the key goes down; one sent
-                // without a repeat count did not come that way.
+                // A Backspace from the key is recorded when the key goes down; one sent without a
+                // repeat count did not come that way.
                 if (LOWORD(lParam) == 0 && !IsReadOnly() && !IsKeyDown(VK_CONTROL))
                     RecordCaretDeletion(true);
             } else {
@@ -63,8 +61,8 @@ LRESULT CPalimp::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_CUT:
         case WM_CLEAR: {
-            // A password control neither copies nor deletes on WM_CUT; a read-only
-            // control only copies.
+            // A password control neither copies nor deletes on WM_CUT; a read-only control only
+            // copies.
             if (IsReadOnly() || (message == WM_CUT && (GetStyle() & ES_PASSWORD) != 0)) break;
             int nStart = 0;
             int nEnd = 0;
@@ -94,12 +92,11 @@ LRESULT CPalimp::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CEdit::WindowProc(message, wParam, lParam);
 }
 
-// Records what the EDIT control inserts for a typed character: every unit from
-// 0x20 up, Tab and a line break (as CR LF) only in a multi-line control, digits
-// only with ES_NUMBER, converted by ES_UPPERCASE or ES_LOWERCASE, nothing that
-// the text limit refuses. Other control characters insert nothing; those that
-// stand for a clipboard operation or undo reach the window procedure again as
-// their own messages.
+// Records what the EDIT control inserts for a typed character: every unit from 0x20 up, Tab and a
+// line break (as CR LF) only in a multi-line control, digits only with ES_NUMBER, converted by
+// ES_UPPERCASE or ES_LOWERCASE, nothing that the text limit refuses. Other control characters
+// insert nothing; those that stand for a clipboard operation or undo reach the window procedure
+// again as their own messages.
 void CPalimp::RecordTypedChar(WCHAR ch) {
     if (IsReadOnly()) return;
     CString text;
@@ -110,9 +107,9 @@ void CPalimp::RecordTypedChar(WCHAR ch) {
         if (!IsMultiLine()) return;
         text = _T("\r\n");
     } else if (ch >= 0x20 || IsPrintableChar(ch)) {
-        // Every printable character, and the units from 0x20 up that the printable
-        // test rejects but the EDIT control still inserts: DEL, the C1 controls,
-        // surrogate halves, unassigned characters.
+        // Every printable character, and the units from 0x20 up that the printable test rejects but
+        // the EDIT control still inserts: DEL, the C1 controls, surrogate halves, unassigned
+        // characters.
         text = CString(ch);
     } else {
         return;
@@ -157,11 +154,10 @@ void CPalimp::RecordTypedText(const CString& text) {
         m_history.RecordCommand(new CReplaceSelectionCommand(this, text));
 }
 
-// Records the clipboard's Unicode text as the EDIT control will paste it: read
-// within the block's size (up to a NUL, else to the end of the block), cut at
-// the first line break in a single-line control, converted and cut to the room
-// the limit leaves. Nothing is recorded when that leaves nothing, or in a
-// read-only control.
+// Records the clipboard's Unicode text as the EDIT control will paste it: read within the block's
+// size (up to a NUL, else to the end of the block), cut at the first line break in a single-line
+// control, converted and cut to the room the limit leaves. Nothing is recorded when that leaves
+// nothing, or in a read-only control.
 BOOL CPalimp::PasteFromClipboard() {
     if (!::OpenClipboard(m_hWnd)) return FALSE;
     CClipboardCloser closer;

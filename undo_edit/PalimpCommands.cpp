@@ -1,16 +1,16 @@
-// The five commands of CPalimp's history. Each captures its change from the
-// control's text and selection at construction; Execute and Unexecute change
-// the text only through the control's text operations and then place the caret
-// or selection with EM_SETSEL and scroll it into view with EM_SCROLLCARET.
+// The five commands of CPalimp's history. Each captures its change from the control's text and
+// selection at construction; Execute and Unexecute change the text only through the control's text
+// operations and then place the caret or selection with EM_SETSEL and scroll it into view with
+// EM_SCROLLCARET.
 #include "PalimpCommands.h"
 
 #include <utility>
 
 namespace {
 
-// Places the selection (equal ends place the caret) and scrolls the caret into view. The
-// change itself is made by then; should memory run out here, the selection is left as it
-// is rather than make the history believe that the change did not happen.
+// Places the selection (equal ends place the caret) and scrolls the caret into view. The change
+// itself is made by then; should memory run out here, the selection is left as it is rather than
+// make the history believe that the change did not happen.
 void PlaceSelection(CPalimp* pEdit, int nStart, int nEnd) {
     try {
         pEdit->SendMessage(EM_SETSEL, static_cast<WPARAM>(nStart), static_cast<LPARAM>(nEnd));
@@ -123,8 +123,8 @@ CPalimp::CReplaceSelectionCommand::~CReplaceSelectionCommand() {
     if (m_pInsert != nullptr) delete m_pInsert;
 }
 
-// When the second half fails, the first is taken back (as far as memory
-// allows), so that the text stays in the state the history expects.
+// When the second half fails, the first is taken back (as far as memory allows), so that the text
+// stays in the state the history expects.
 void CPalimp::CReplaceSelectionCommand::Unexecute() {
     m_pInsert->Unexecute();
     try {

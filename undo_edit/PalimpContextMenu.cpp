@@ -1,9 +1,8 @@
-// CPalimp's context menu: the EDIT control's own menu, adapted each time it
-// opens. The control marks that its menu is about to open and lets the EDIT
-// control open it; the first idle notification of the open menu then sets Undo
-// by the history, inserts Redo after it and appends each item's shortcut to its
-// label. The EDIT control builds its menu afresh for every opening, so the
-// extension never meets its own earlier changes.
+// CPalimp's context menu: the EDIT control's own menu, adapted each time it opens. The control
+// marks that its menu is about to open and lets the EDIT control open it; the first idle
+// notification of the open menu then sets Undo by the history, inserts Redo after it and appends
+// each item's shortcut to its label. The EDIT control builds its menu afresh for every opening, so
+// the extension never meets its own earlier changes.
 #include "Palimp.h"
 
 namespace {
@@ -35,9 +34,8 @@ void CPalimp::OnEnterIdle(UINT nWhy, CWnd* pWho) {
     }
 }
 
-// Undo and Redo can be chosen only when the history holds a step for them and
-// the control is not read-only (where undo changes nothing). Without a menu
-// behind the window nothing is changed.
+// Undo and Redo can be chosen only when the history holds a step for them and the control is not
+// read-only (where undo changes nothing). Without a menu behind the window nothing is changed.
 void CPalimp::ExtendContextMenu(CWnd* pMenuWnd) {
     if (pMenuWnd == NULL) return;
     MENUBARINFO mbi = {};
@@ -66,8 +64,8 @@ void CPalimp::ExtendContextMenu(CWnd* pMenuWnd) {
         AppendShortcutText(pMenu, label.nID, label.pszShortcut);
 }
 
-// The position of the last item whose id is WM_UNDO, searched from the end; -1
-// when there is none or the items cannot be queried.
+// The position of the last item whose id is WM_UNDO, searched from the end; -1 when there is none
+// or the items cannot be queried.
 int CPalimp::FindUndoItem(CMenu* pMenu) {
     if (pMenu == NULL) return -1;
     for (int nPos = ::GetMenuItemCount(pMenu->m_hMenu) - 1; nPos >= 0; --nPos) {
@@ -80,8 +78,8 @@ int CPalimp::FindUndoItem(CMenu* pMenu) {
     return -1;
 }
 
-// Appends a tab and the shortcut to the label of the item with the id; an item
-// that is missing or has an empty label keeps it.
+// Appends a tab and the shortcut to the label of the item with the id; an item that is missing or
+// has an empty label keeps it.
 void CPalimp::AppendShortcutText(CMenu* pMenu, UINT nID, LPCWSTR pszShortcut) {
     if (pMenu == NULL || pszShortcut == NULL) return;
     CString strLabel;

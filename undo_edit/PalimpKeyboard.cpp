@@ -1,8 +1,7 @@
-// CPalimp's keys, seen before translation. Ctrl+Z, Ctrl+Y, Ctrl+A and Backspace
-// or Delete with Ctrl (and Shift) are carried out here and consumed; plain
-// Backspace and Delete are recorded as the deletion that the EDIT control then
-// makes itself. The word-wise and edge deletions select the range to go, record
-// it as one deletion and carry it out at once. A read-only control changes
+// CPalimp's keys, seen before translation. Ctrl+Z, Ctrl+Y, Ctrl+A and Backspace or Delete with Ctrl
+// (and Shift) are carried out here and consumed; plain Backspace and Delete are recorded as the
+// deletion that the EDIT control then makes itself. The word-wise and edge deletions select the
+// range to go, record it as one deletion and carry it out at once. A read-only control changes
 // nothing on any of these keys.
 #include "PalimpCommands.h"
 
@@ -11,8 +10,8 @@ BOOL CPalimp::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN) {
         if (HandleKeyDown(static_cast<UINT>(pMsg->wParam))) return TRUE;
     } else if (pMsg->message == WM_SYSCHAR && pMsg->wParam == VK_BACK) {
-        // Alt+Backspace: undo or redo in a multi-line control; a single-line
-        // control gets WM_UNDO from the EDIT control's own key handling instead.
+        // Alt+Backspace: undo or redo in a multi-line control; a single-line control gets WM_UNDO
+        // from the EDIT control's own key handling instead.
         if (IsMultiLine()) HandleAltBackspace();
         return TRUE;
     }
@@ -64,8 +63,8 @@ BOOL CPalimp::HandleDeleteKey() {
         return TRUE;
     }
     if (IsReadOnly()) return FALSE;
-    // Shift+Delete with a selection is a cut: the EDIT control sends itself
-    // WM_CUT, which is recorded when it arrives.
+    // Shift+Delete with a selection is a cut: the EDIT control sends itself WM_CUT, which is
+    // recorded when it arrives.
     int nStart = 0;
     int nEnd = 0;
     GetSelection(nStart, nEnd);
@@ -95,9 +94,8 @@ void CPalimp::RecordCaretDeletion(bool bBackspace) {
     const int nLength = text.GetLength();
     if (bBackspace ? nStart <= 0 : nStart >= nLength) return;
 
-    // In a multi-line control a CR LF pair wholly on the deleted side goes as a
-    // pair: recorded as the deletion of that range, the caret put back where it
-    // was.
+    // In a multi-line control a CR LF pair wholly on the deleted side goes as a pair: recorded as
+    // the deletion of that range, the caret put back where it was.
     const int nPairStart = bBackspace ? nStart - 2 : nStart;
     if (IsMultiLine() && nPairStart >= 0 && nPairStart + 1 < nLength && text[nPairStart] == '\r' &&
         text[nPairStart + 1] == '\n') {
@@ -116,8 +114,8 @@ void CPalimp::RecordCaretDeletion(bool bBackspace) {
     m_history.RecordCommand(new CDeleteCharacterCommand(this, bBackspace));
 }
 
-// The common ending of the four deletions: record the selected range, then delete it.
-// When that fails, the selection goes back to what it was before the range was selected.
+// The common ending of the four deletions: record the selected range, then delete it. When that
+// fails, the selection goes back to what it was before the range was selected.
 void CPalimp::DeleteSelectedRange(RestoreSelection restore, int nOldStart, int nOldEnd) {
     try {
         m_history.RecordAndExecute(new CDeleteSelectionCommand(this, restore));
@@ -170,9 +168,8 @@ void CPalimp::DeleteToTextEnd() {
     DeleteSelectedRange(RestoreCaretAtStart, nStart, nEnd);
 }
 
-// Selects from the start of the word before nPos to nAnchor: the white space
-// right before nPos goes with the word before it. nPos is taken into 1 to the
-// text's length.
+// Selects from the start of the word before nPos to nAnchor: the white space right before nPos goes
+// with the word before it. nPos is taken into 1 to the text's length.
 void CPalimp::SelectToPreviousWordStart(int nPos, int nAnchor) {
     CString text;
     GetWindowText(text);
@@ -188,9 +185,8 @@ void CPalimp::SelectToPreviousWordStart(int nPos, int nAnchor) {
     SendMessage(EM_SETSEL, static_cast<WPARAM>(i), static_cast<LPARAM>(nAnchor));
 }
 
-// Selects from nAnchor to the start of the word after the run under nPos: the
-// run goes with the white space after it; a run of white space goes alone. nPos
-// is taken into 0 to the text's length.
+// Selects from nAnchor to the start of the word after the run under nPos: the run goes with the
+// white space after it; a run of white space goes alone. nPos is taken into 0 to the text's length.
 void CPalimp::SelectToNextWordStart(int nPos, int nAnchor) {
     CString text;
     GetWindowText(text);

@@ -1,8 +1,7 @@
-// The text operations of CPalimp. Each reads the whole window text into a
-// string, edits the string and writes the whole text back with WM_SETTEXT
-// carrying the control's own window handle, the marker that keeps the control's
-// own writes out of its history. Positions and counts are clamped to the text;
-// none of the operations sets the selection.
+// The text operations of CPalimp. Each reads the whole window text into a string, edits the string
+// and writes the whole text back with WM_SETTEXT carrying the control's own window handle, the
+// marker that keeps the control's own writes out of its history. Positions and counts are clamped
+// to the text; none of the operations sets the selection.
 #include "Palimp.h"
 
 // The selected text, clamped to the window text.
@@ -29,9 +28,8 @@ void CPalimp::InsertText(const CString& text, int nPos) {
     WriteOwnText(current);
 }
 
-// Inserts exactly one UTF-16 unit at a clamped position. A NUL unit (the
-// terminator that a deletion at the very end captures) cannot be part of a
-// window text and is left out.
+// Inserts exactly one UTF-16 unit at a clamped position. A NUL unit (the terminator that a deletion
+// at the very end captures) cannot be part of a window text and is left out.
 void CPalimp::InsertChar(WCHAR ch, int nPos) {
     CString current;
     GetWindowText(current);
@@ -41,8 +39,7 @@ void CPalimp::InsertChar(WCHAR ch, int nPos) {
     WriteOwnText(current);
 }
 
-// Removes up to nCount units from a clamped position; nothing at or beyond the
-// end.
+// Removes up to nCount units from a clamped position; nothing at or beyond the end.
 void CPalimp::DeleteText(int nPos, int nCount) {
     CString current;
     GetWindowText(current);
@@ -55,9 +52,9 @@ void CPalimp::DeleteText(int nPos, int nCount) {
     WriteOwnText(current);
 }
 
-// Writes the whole text back, marked as the control's own write. The EDIT control answers
-// FALSE when it cannot take the text (there is no memory for it, or the window is gone);
-// that is raised, so that a command whose change did not happen stays where it was.
+// Writes the whole text back, marked as the control's own write. The EDIT control answers FALSE
+// when it cannot take the text (there is no memory for it, or the window is gone); that is raised,
+// so that a command whose change did not happen stays where it was.
 void CPalimp::WriteOwnText(const CString& text) {
     if (SendMessage(WM_SETTEXT, reinterpret_cast<WPARAM>(m_hWnd),
                     reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(text))) != FALSE)

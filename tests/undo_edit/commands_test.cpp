@@ -1,6 +1,6 @@
-// The commands on their own: what each captures from the text and selection, and where
-// Execute and Unexecute leave the text and the caret, also when the text no longer
-// matches the stored positions.
+// The commands on their own: what each captures from the text and selection, and where Execute and
+// Unexecute leave the text and the caret, also when the text no longer matches the stored
+// positions.
 #include "palimp_fixture.h"
 
 namespace {
@@ -114,8 +114,8 @@ TEST_F(PalimpTest, ReplaceSelectionCommandIsADeletionAndAnInsertion) {
     EXPECT_EQ(Text(), u"xxabcyy");
 }
 
-// After a change that was not recorded, commands still apply at their stored positions,
-// clamped to the text, and nothing fails.
+// After a change that was not recorded, commands still apply at their stored positions, clamped to
+// the text, and nothing fails.
 TEST_F(PalimpTest, CommandsClampToATextThatNoLongerMatches) {
     Create(kSingleLine, u"abcdefgh");
     SetSel(6, 8);

@@ -1,6 +1,6 @@
-// The context menu through the real menu loop: the EDIT control opens its menu, the
-// control extends it at the first idle notification, and the test reads the open menu
-// and works it with keys queued from the idle handler, as a person would.
+// The context menu through the real menu loop: the EDIT control opens its menu, the control extends
+// it at the first idle notification, and the test reads the open menu and works it with keys queued
+// from the idle handler, as a person would.
 #include "palimp_fixture.h"
 
 namespace {
@@ -40,8 +40,8 @@ const MenuItem* FindItem(const std::vector<MenuItem>& items, UINT id) {
 
 class ContextMenuTest : public PalimpTest {
 protected:
-    // Opens the context menu from the keyboard position; each time the loop waits, the
-    // open menu is read and the next chord of `keys` is queued (Esc when none is left).
+    // Opens the context menu from the keyboard position; each time the loop waits, the open menu is
+    // read and the next chord of `keys` is queued (Esc when none is left).
     std::vector<MenuItem> OpenMenu(std::vector<KeyChord> keys, int nIdleRounds = 1) {
         std::vector<MenuItem> seen;
         int nRound = 0;

@@ -1,5 +1,5 @@
-// The armed-failure allocator of failing_allocator.h: malloc and free underneath, one
-// counter, and the new-handler called for the armed allocation.
+// The armed-failure allocator of failing_allocator.h: malloc and free underneath, one counter, and
+// the new-handler called for the armed allocation.
 #include "failing_allocator.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
-// A replacement of the global allocation functions in the test executable that can be
-// armed to fail one allocation: the Nth after arming calls the new-handler, which the
-// framework has set to throw its memory exception, exactly as real exhaustion would.
+// A replacement of the global allocation functions in the test executable that can be armed to fail
+// one allocation: the Nth after arming calls the new-handler, which the framework has set to throw
+// its memory exception, exactly as real exhaustion would.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +11,9 @@ namespace failing_allocator {
 void FailAllocation(long n) noexcept;
 // True when the armed allocation has failed since the last FailAllocation.
 bool Failed() noexcept;
-// Only allocations made while the allocator is live count towards and meet the armed
-// failure. It is live by default; the exhaustion tests make it live only inside the
-// control's own code, so that the layers above and below it run undisturbed.
+// Only allocations made while the allocator is live count towards and meet the armed failure. It is
+// live by default; the exhaustion tests make it live only inside the control's own code, so that
+// the layers above and below it run undisturbed.
 bool SetLive(bool bLive) noexcept;  // returns the previous state
 bool IsLive() noexcept;
 

@@ -269,8 +269,8 @@ TEST_F(PalimpTest, DeletionsClearTheRedoStackOnlyWhenTheyDelete) {
     EXPECT_EQ(m_palimp.RedoDepth(), 0u);
 }
 
-// A plain EDIT control beside it keeps its own behaviour: Ctrl+Backspace leaves a box
-// character, and its undo has one level that undoes itself.
+// A plain EDIT control beside it keeps its own behaviour: Ctrl+Backspace leaves a box character,
+// and its undo has one level that undoes itself.
 TEST_F(PalimpTest, PlainEditControlKeepsItsOwnBehaviour) {
     Create(kSingleLine, u"palimp");
     HWND hPlain = ::CreateWindowExW(0, _T("Edit"), _T("one"), kSingleLine, 5, 60, 300, 20,

@@ -1,7 +1,7 @@
-// Running out of memory while the control records a change, or while undo and redo move a
-// command: every allocation of the operation is made to fail in turn, and after each
-// failure the text and both stacks must be exactly as they were, no command lost or
-// leaked (the sanitizer build checks the leaks).
+// Running out of memory while the control records a change, or while undo and redo move a command:
+// every allocation of the operation is made to fail in turn, and after each failure the text and
+// both stacks must be exactly as they were, no command lost or leaked (the sanitizer build checks
+// the leaks).
 #include "failing_allocator.h"
 #include "palimp_fixture.h"
 
@@ -48,8 +48,8 @@ const ExhaustionCase kRecordingCases[] = {
      1},
 };
 
-// Allocations fail only in the control's own code: the EDIT window's procedure, below
-// the control, runs with the failures paused.
+// Allocations fail only in the control's own code: the EDIT window's procedure, below the control,
+// runs with the failures paused.
 class ExhaustionTest : public PalimpTest {
 public:
     void CreateControl(DWORD style, const std::u16string& text) {
@@ -80,9 +80,9 @@ WNDPROC ExhaustionTest::s_pfnEditProc = nullptr;
 
 class MemoryTest : public ExhaustionTest, public ::testing::WithParamInterface<ExhaustionCase> {};
 
-// Every allocation of the operation fails in turn; after each failure the text and both
-// stacks are as they were. Then the operation runs with enough memory, and the history
-// still undoes to the start and redoes to the latest text.
+// Every allocation of the operation fails in turn; after each failure the text and both stacks are
+// as they were. Then the operation runs with enough memory, and the history still undoes to the
+// start and redoes to the latest text.
 TEST_P(MemoryTest, RecordingFailsAsAWholeAndTheControlDoesNotChange) {
     const ExhaustionCase& c = GetParam();
     CreateControl(c.style, c.initial);
@@ -131,9 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Exhaustion, MemoryTest, ::testing::ValuesIn(kRecordingC
                              return CaseName(info.param.name);
                          });
 
-// Replacement, set-text, selection and character commands, each undone and then redone
-// while every allocation fails in turn: a failed move leaves the text and the command
-// where they were.
+// Replacement, set-text, selection and character commands, each undone and then redone while every
+// allocation fails in turn: a failed move leaves the text and the command where they were.
 TEST_F(ExhaustionTest, UndoAndRedoKeepTheCommandOnItsStackWhenTheyFail) {
     CreateControl(kMultiLine, u"abcdef");
     SetSel(1, 4);

@@ -1,7 +1,7 @@
-// The fixture of the control's tests: a visible top-level window with one child EDIT
-// window subclassed by a CPalimp, plus helpers that drive it the way a program and a
-// person would (messages, the clipboard, real keyboard input pumped through the
-// framework's loop) and that read the history.
+// The fixture of the control's tests: a visible top-level window with one child EDIT window
+// subclassed by a CPalimp, plus helpers that drive it the way a program and a person would
+// (messages, the clipboard, real keyboard input pumped through the framework's loop) and that read
+// the history.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -69,8 +69,8 @@ public:
         win32host::ResetDesktop();
     }
 
-    // Creates the parent and the EDIT child with the text (set before the control is
-    // subclassed, so not recorded) and subclasses it; the child gets the focus.
+    // Creates the parent and the EDIT child with the text (set before the control is subclassed, so
+    // not recorded) and subclasses it; the child gets the focus.
     HWND Create(DWORD style, const std::u16string& text = u"") {
         WNDCLASSEXW wc = {};
         wc.cbSize = sizeof(wc);
@@ -122,8 +122,8 @@ public:
         for (char16_t ch : text) Char(ch);
     }
 
-    // Puts a block on the clipboard as CF_UNICODETEXT: the units, then a NUL unless
-    // bTerminate is false, then nExtraBytes more bytes (an odd size when 1).
+    // Puts a block on the clipboard as CF_UNICODETEXT: the units, then a NUL unless bTerminate is
+    // false, then nExtraBytes more bytes (an odd size when 1).
     static void SetClipboard(const std::u16string& text, bool bTerminate = true,
                              size_t nExtraBytes = 0) {
         ASSERT_TRUE(::OpenClipboard(NULL));
@@ -168,8 +168,8 @@ public:
         ::SetKeyboardState(state);
     }
 
-    // Runs every queued message through the framework's loop (pre-translation,
-    // translation, dispatch).
+    // Runs every queued message through the framework's loop (pre-translation, translation,
+    // dispatch).
     static void Pump() {
         MSG msg;
         for (int i = 0; i < 10000 && ::PeekMessageW(&msg, NULL, 0, 0, PM_NOREMOVE); ++i)
@@ -208,10 +208,10 @@ public:
         for (int i = 0; i < 100000 && m_palimp.m_history.CanRedo(); ++i) Send(ID_EDIT_REDO);
     }
 
-    // Runs an action and checks that the history agrees with what it did to the text: the
-    // text becomes `expected`; when that is a change, exactly one step was recorded, and
-    // undoing it gives the text before and redoing it the text after; when it is not,
-    // nothing was recorded and the redo stack is untouched.
+    // Runs an action and checks that the history agrees with what it did to the text: the text
+    // becomes `expected`; when that is a change, exactly one step was recorded, and undoing it
+    // gives the text before and redoing it the text after; when it is not, nothing was recorded and
+    // the redo stack is untouched.
     template <class TAction>
     void ExpectStep(TAction action, const std::u16string& expected) {
         const std::u16string before = Text();

@@ -1,7 +1,7 @@
-// The invariant of the history, under random sequences of everything that changes the
-// text: after any sequence, undoing every step gives the text the control started with,
-// and redoing every step gives the latest text. Each sequence is driven by a seeded
-// generator; a failure prints the seed and the operations.
+// The invariant of the history, under random sequences of everything that changes the text: after
+// any sequence, undoing every step gives the text the control started with, and redoing every step
+// gives the latest text. Each sequence is driven by a seeded generator; a failure prints the seed
+// and the operations.
 #include "palimp_fixture.h"
 
 #include <random>
@@ -28,12 +28,12 @@ const Config kConfigs[] = {
     {"single password", PalimpTest::kSingleLine | ES_PASSWORD, 0},
 };
 
-// Units that random texts and typing draw from: letters, digits, spaces, punctuation,
-// line-break pieces, a no-break space, an ideographic space, Latin-1 and a surrogate pair.
+// Units that random texts and typing draw from: letters, digits, spaces, punctuation, line-break
+// pieces, a no-break space, an ideographic space, Latin-1 and a surrogate pair.
 const char16_t kTextUnits[] = u"ab Z9.,_-\t\r\n\r\n\x00E9\x00A0\x3000\xD83D\xDE00";
 
-// Characters for WM_CHAR: the above plus the control characters the EDIT control treats
-// specially (select all, copy, paste, cut, undo, escape, others) and DEL, a C1 control.
+// Characters for WM_CHAR: the above plus the control characters the EDIT control treats specially
+// (select all, copy, paste, cut, undo, escape, others) and DEL, a C1 control.
 const char16_t kTypedUnits[] =
     u"abZ9 .\t\r\n\x7F\x85\x00E9\xD83D\xDE00\x0001\x0002\x0003\x0016\x0018\x001A\x001B";
 
@@ -163,8 +163,8 @@ TEST_P(PropertyTest, UndoAllGivesTheStartAndRedoAllTheLatestText) {
     report << config.name << ", seed " << seed << ", start " << ::testing::PrintToString(initial)
            << ":";
     for (const std::string& step : steps) report << "\n  " << step;
-    // Undo every applied step, then redo as many: the undone steps still pending at the
-    // end of the sequence lie beyond the latest text.
+    // Undo every applied step, then redo as many: the undone steps still pending at the end of the
+    // sequence lie beyond the latest text.
     const std::u16string latest = Text();
     const size_t nApplied = m_palimp.UndoDepth();
     Send(EM_SETREADONLY, FALSE);  // so that a read-only control can be undone

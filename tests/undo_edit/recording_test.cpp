@@ -1,6 +1,6 @@
-// What the control records for each message it intercepts, checked against what the EDIT
-// control then does to the text: a change is one undoable step, a message that changes
-// nothing records nothing.
+// What the control records for each message it intercepts, checked against what the EDIT control
+// then does to the text: a change is one undoable step, a message that changes nothing records
+// nothing.
 #include "palimp_fixture.h"
 
 namespace {
