@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -346,6 +347,76 @@ TEST_F(MenuTest, SubmenusLiveAndDieWithTheirItems) {
     EXPECT_EQ(MenuString(other, 5, MF_BYCOMMAND), u"Plain");
     ASSERT_TRUE(DeleteMenu(other, 5, MF_BYCOMMAND));
     EXPECT_EQ(GetMenuItemCount(other), 0);
+}
+
+// Random edits by position, out-of-range positions included, against a plain list.
+TEST_F(MenuTest, RandomEditsByPositionMatchAListModel) {
+    struct ModelItem {
+        UINT id;
+        std::u16string text;
+        bool operator==(const ModelItem&) const = default;
+    };
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        std::mt19937 random(seed);
+        auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        HMENU menu = CreatePopupMenu();
+        std::vector<ModelItem> model;
+        for (int step = 0; step < 60; ++step) {
+            const int count = static_cast<int>(model.size());
+            const int position = pick(count + 3) - 1;  // -1 … count + 1
+            const UINT id = 100 + static_cast<UINT>(step);
+            std::u16string text = u"item ";
+            text += static_cast<char16_t>(u'A' + step % 26);
+            const bool inRange = position >= 0 && position < count;
+            switch (pick(6)) {
+                case 0:
+                    ASSERT_TRUE(AppendMenuW(menu, MF_STRING, id, text.c_str()));
+                    model.push_back({id, text});
+                    break;
+                case 1:
+                    ASSERT_TRUE(InsertMenuW(menu, static_cast<UINT>(position),
+                                            MF_BYPOSITION | MF_STRING, id, text.c_str()));
+                    model.insert(inRange ? model.begin() + position : model.end(), {id, text});
+                    break;
+                case 2: {
+                    MENUITEMINFOW info = FullInfo(MIIM_ID | MIIM_STRING);
+                    info.wID = id;
+                    info.dwTypeData = text.data();
+                    ASSERT_TRUE(InsertMenuItemW(menu, static_cast<UINT>(position), TRUE, &info));
+                    model.insert(inRange ? model.begin() + position : model.end(), {id, text});
+                    break;
+                }
+                case 3:
+                    EXPECT_EQ(DeleteMenu(menu, static_cast<UINT>(position), MF_BYPOSITION) != FALSE,
+                              inRange);
+                    if (inRange) model.erase(model.begin() + position);
+                    break;
+                case 4:
+                    EXPECT_EQ(ModifyMenuW(menu, static_cast<UINT>(position),
+                                          MF_BYPOSITION | MF_STRING, id, text.c_str()) != FALSE,
+                              inRange);
+                    if (inRange) model[static_cast<size_t>(position)] = {id, text};
+                    break;
+                default: {
+                    MENUITEMINFOW info = FullInfo(MIIM_STRING);
+                    info.dwTypeData = text.data();
+                    EXPECT_EQ(
+                        SetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info) != FALSE,
+                        inRange);
+                    if (inRange) model[static_cast<size_t>(position)].text = text;
+                    break;
+                }
+            }
+            std::vector<ModelItem> actual;
+            for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+                actual.push_back({GetMenuItemID(menu, i),
+                                  MenuString(menu, static_cast<UINT>(i), MF_BYPOSITION)});
+            }
+            ASSERT_EQ(actual, model) << "after step " << step;
+        }
+        DestroyMenu(menu);
+    }
 }
 
 TEST_F(MenuTest, NewMenusGetHandlesNeverSeenBefore) {
