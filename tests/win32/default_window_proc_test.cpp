@@ -214,6 +214,18 @@ TEST_F(DefaultProcTest, SetRedrawFalseStopsPaintingUntilTrue) {
     EXPECT_EQ(ReceiversOf(WM_SHOWWINDOW).size(), 2u);  // the two creations only
 }
 
+TEST_F(DefaultProcTest, AnActivatedWindowTakesTheFocusUnlessMinimised) {
+    HWND first = Top();
+    HWND second = Top();
+    SendMessageW(first, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+    EXPECT_EQ(GetFocus(), first);
+    SendMessageW(second, WM_ACTIVATE, MAKEWPARAM(WA_CLICKACTIVE, TRUE), 0);  // minimised
+    SendMessageW(second, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+    EXPECT_EQ(GetFocus(), first);
+    SendMessageW(second, WM_ACTIVATE, MAKEWPARAM(WA_CLICKACTIVE, 0), 0);
+    EXPECT_EQ(GetFocus(), second);
+}
+
 TEST_F(DefaultProcTest, PaintValidatesSoThatItStopsComing) {
     HWND hwnd = Top();
     ASSERT_TRUE(GetUpdateRect(hwnd, nullptr, FALSE));  // shown, so invalid

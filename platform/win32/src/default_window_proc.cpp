@@ -263,6 +263,12 @@ LRESULT OnSetRedraw(Window* w, WPARAM redraw) {
     return 0;
 }
 
+// WM_ACTIVATE: a window that becomes active, and is not minimised, takes the focus.
+LRESULT OnActivate(HWND hwnd, WPARAM state) {
+    if (LOWORD(state) != WA_INACTIVE && HIWORD(state) == 0) SetFocus(hwnd);
+    return 0;
+}
+
 // WM_QUERYDRAGICON: the class icon stands for the minimised window.
 LRESULT OnQueryDragIcon(const Window* w) {
     return w->windowClass ? reinterpret_cast<LRESULT>(w->windowClass->icon) : 0;
@@ -351,6 +357,8 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             return OnQueryDragIcon(w);
         case WM_NCACTIVATE:
             return TRUE;
+        case WM_ACTIVATE:
+            return OnActivate(hWnd, wParam);
         case WM_NCLBUTTONDOWN:
             // A press on the system-menu box opens the system menu.
             if (wParam == HTSYSMENU) {
