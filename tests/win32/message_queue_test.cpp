@@ -297,15 +297,33 @@ TEST_F(MessageQueueTest, TheIdleHandlerFeedsAWaitingLoop) {
 TEST_F(MessageQueueTest, MessageTimeAndPositionAreThoseOfTheLastMessageRetrieved) {
     HWND hwnd = TopLevel(0, 0, 300, 300);
     Drain();
-    Send({Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, 0, 0),
-          Mouse(MOUSEEVENTF_MOVE, 40, 25, 0, 1234)});
+    Send({Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, 0, 0, 0, 1000),
+          Mouse(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 1100), Mouse(MOUSEEVENTF_MOVE, 40, 25, 0, 1234)});
     MSG msg;
     ASSERT_TRUE(PeekMessageW(&msg, hwnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+    EXPECT_EQ(GetMessageTime(), 1000u);
+    EXPECT_EQ(GetMessagePos(), 0u);
     ASSERT_TRUE(PeekMessageW(&msg, hwnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
     EXPECT_EQ(GetMessageTime(), 1234u);
     EXPECT_EQ(GetMessagePos(), static_cast<DWORD>(MAKELONG(40, 25)));
     EXPECT_EQ(msg.pt.x, 40);
     EXPECT_EQ(msg.pt.y, 25);
+}
+
+TEST_F(MessageQueueTest, MovesWithNothingBetweenThemBecomeOne) {
+    TopLevel(0, 0, 300, 300);
+    Drain();
+    Send({Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, 0, 0), Mouse(MOUSEEVENTF_MOVE, 5, 5),
+          Mouse(MOUSEEVENTF_MOVE, 5, 5)});
+    SetCursorPos(30, 20);
+    Send({Mouse(MOUSEEVENTF_RIGHTDOWN), Mouse(MOUSEEVENTF_MOVE, 1, 1)});
+    std::vector<std::pair<UINT, LPARAM>> seen;
+    for (const MSG& msg : Drain(WM_MOUSEFIRST, WM_MOUSELAST)) {
+        seen.emplace_back(msg.message, msg.lParam);
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<UINT, LPARAM>>{{WM_MOUSEMOVE, MAKELPARAM(30, 20)},
+                                                          {WM_RBUTTONDOWN, MAKELPARAM(30, 20)},
+                                                          {WM_MOUSEMOVE, MAKELPARAM(31, 21)}}));
 }
 
 TEST_F(MessageQueueTest, QueueStatusTellsWhatIsWaitingAndWhatIsNew) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "keyboard_layout.h"
@@ -323,19 +324,28 @@ void PressAsync(UINT vk, bool up) noexcept {
 }
 
 // Appends the batch to the queue; when memory runs out nothing of it stays queued and
-// neither the cursor nor the asynchronous key state moves.
+// neither the cursor nor the asynchronous key state moves. A move that follows a move
+// replaces it: the mouse reports where it is, not every step of the way.
 void Enqueue(const Batch& batch) {
     std::deque<HardwareEvent>& events = Input().events;
     const size_t before = events.size();
+    const std::optional<HardwareEvent> lastBefore =
+        events.empty() ? std::nullopt : std::optional<HardwareEvent>(events.back());
     try {
         unsigned long long serial = Input().nextSerial;
         for (const HardwareEvent& event : batch.events) {
-            events.push_back(event);
+            if (event.kind == EventKind::Move && !events.empty() &&
+                events.back().kind == EventKind::Move) {
+                events.back() = event;
+            } else {
+                events.push_back(event);
+            }
             events.back().serial = serial++;
         }
         Input().nextSerial = serial;
     } catch (...) {
         events.erase(events.begin() + static_cast<std::ptrdiff_t>(before), events.end());
+        if (lastBefore) events.back() = *lastBefore;
         throw;
     }
     Input().cursor = batch.cursor;
