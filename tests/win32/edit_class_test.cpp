@@ -631,6 +631,24 @@ TEST_F(EditClass, BadArgumentsGetDefinedAnswers) {
     EXPECT_EQ(TextOf(edit), u"");
 }
 
+TEST_F(EditClass, SetTextFindsTheEndWhereverTheTextStartsAndEnds) {
+    HWND edit = MakeEdit(ES_AUTOHSCROLL);
+    alignas(16) WCHAR buffer[64];
+    for (size_t offset = 0; offset < 9; ++offset) {
+        for (size_t length = 0; length < 40; ++length) {
+            std::fill(std::begin(buffer), std::end(buffer), u'x');
+            buffer[offset + length] = 0;
+            buffer[offset + length + 1] = 0;
+            SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(buffer + offset));
+            ASSERT_EQ(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(length))
+                << "offset " << offset;
+            SendMessageW(edit, EM_SETSEL, 0, -1);
+            SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(buffer + offset));
+            ASSERT_EQ(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(length));
+        }
+    }
+}
+
 TEST_F(EditClass, GetSelAnswersMinusOneBeyond16Bits) {
     HWND edit = MakeEdit(ES_AUTOHSCROLL);
     SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -348,6 +349,77 @@ TEST(EditTextModel, LineTableFollowsEdits) {
     EXPECT_EQ(m.LineCount(), 1u);
     m.Undo();
     EXPECT_EQ(m.LineCount(), 2u);
+}
+
+// The line table is kept up to date edit by edit; after any sequence it must equal the
+// table built afresh from the text.
+TEST(EditTextModel, LineTableKeptAcrossEditsEqualsAFreshOne) {
+    std::mt19937 rng(7);
+    auto pick = [&rng](size_t n) { return std::uniform_int_distribution<size_t>(0, n)(rng); };
+    const std::u16string pieces[] = {u"\r", u"\n", u"\r\n", u"a", u"\r\n\r", u"bc\n"};
+    auto piece = [&] {
+        std::u16string text;
+        for (size_t n = pick(3); n > 0; --n) text += pieces[pick(5)];
+        return text;
+    };
+    for (int round = 0; round < 200; ++round) {
+        EditTextModel m(true);
+        m.SetText(piece() + piece() + piece());
+        m.LineCount();  // build the table, so that the edits below keep it
+        for (int step = 0; step < 12; ++step) {
+            m.Select(pick(m.Length()), pick(m.Length()));
+            switch (pick(5)) {
+                case 0:
+                    m.ReplaceSelection(piece(), UndoMode::Typing);
+                    break;
+                case 1:
+                    m.ReplaceSelection(piece(), UndoMode::NewUnit);
+                    break;
+                case 2:
+                    m.DeleteBackward();
+                    break;
+                case 3:
+                    m.DeleteForward();
+                    break;
+                case 4:
+                    m.Undo();
+                    break;
+                default: {
+                    // A text near the current one, as a history writes it back.
+                    std::u16string text = m.Text();
+                    text.insert(pick(text.size()), piece());
+                    m.SetText(text);
+                }
+            }
+            EditTextModel fresh(true);
+            fresh.SetText(m.Text());
+            ASSERT_EQ(m.LineCount(), fresh.LineCount()) << testing::PrintToString(m.Text());
+            for (size_t line = 0; line < fresh.LineCount(); ++line) {
+                ASSERT_EQ(m.LineStart(line), fresh.LineStart(line))
+                    << testing::PrintToString(m.Text());
+                ASSERT_EQ(m.LineLength(line), fresh.LineLength(line));
+            }
+        }
+    }
+}
+
+TEST(EditTextModel, SetTextWritesTheNewTextWhateverItShares) {
+    const std::vector<std::pair<std::u16string, std::u16string>> cases = {
+        {u"abcdef", u"abXdef"},
+        {u"abc", u"abcabc"},
+        {u"abcabc", u"abc"},
+        {u"aaaa", u"aa"},
+        {u"", u"x"},
+        {u"x", u""},
+        {std::u16string(1000, u'a'), std::u16string(999, u'a') + u"b"},
+        {std::u16string(600, u'q') + u"1" + std::u16string(600, u'q'), std::u16string(1201, u'q')},
+    };
+    for (const auto& [before, after] : cases) {
+        EditTextModel m(true);
+        m.SetText(before);
+        m.SetText(after);
+        EXPECT_EQ(m.Text(), after);
+    }
 }
 
 TEST(EditTextModel, StepsSkipLineBreakPairsAndSurrogatePairs) {

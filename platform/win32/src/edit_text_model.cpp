@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace win32::internal {
 
@@ -37,6 +38,31 @@ CharKind KindOf(char16_t c) noexcept {
     return CharKind::Punct;
 }
 
+// The number of leading units that a and b share, of the first n; compared a block at a
+// time, so that long equal runs go at the speed of memcmp.
+size_t CommonPrefix(const char16_t* a, const char16_t* b, size_t n) noexcept {
+    constexpr size_t kBlock = 256;
+    size_t i = 0;
+    while (i + kBlock <= n && std::memcmp(a + i, b + i, kBlock * sizeof(char16_t)) == 0)
+        i += kBlock;
+    while (i < n && a[i] == b[i]) ++i;
+    return i;
+}
+
+// The number of trailing units that a and b (each ending at its pointer) share, of the
+// last n.
+size_t CommonSuffix(const char16_t* aEnd, const char16_t* bEnd, size_t n) noexcept {
+    constexpr size_t kBlock = 256;
+    size_t i = 0;
+    while (i + kBlock <= n &&
+           std::memcmp(aEnd - i - kBlock, bEnd - i - kBlock, kBlock * sizeof(char16_t)) == 0)
+        i += kBlock;
+    while (i < n &&
+           aEnd[-1 - static_cast<std::ptrdiff_t>(i)] == bEnd[-1 - static_cast<std::ptrdiff_t>(i)])
+        ++i;
+    return i;
+}
+
 }  // namespace
 
 void EditTextModel::Select(size_t anchor, size_t caret) noexcept {
@@ -46,11 +72,17 @@ void EditTextModel::Select(size_t anchor, size_t caret) noexcept {
 }
 
 void EditTextModel::SetText(std::u16string_view text) {
-    text_.assign(text);
+    const size_t shorter = std::min(text_.size(), text.size());
+    const size_t prefix = CommonPrefix(text_.data(), text.data(), shorter);
+    const size_t suffix =
+        CommonSuffix(text_.data() + text_.size(), text.data() + text.size(), shorter - prefix);
+    const size_t removed = text_.size() - prefix - suffix;
+    const size_t inserted = text.size() - prefix - suffix;
+    text_.replace(prefix, removed, text.substr(prefix, inserted));
     anchor_ = caret_ = 0;
     modified_ = false;
     EmptyUndoBuffer();
-    LinesChanged();
+    LinesChanged(prefix, removed, inserted);
 }
 
 bool EditTextModel::ReplaceSelection(std::u16string_view text, UndoMode mode) {
@@ -82,7 +114,7 @@ bool EditTextModel::ReplaceSelection(std::u16string_view text, UndoMode mode) {
     anchor_ = caret_ = start + text.size();
     run_ = mode == UndoMode::Typing ? Run::Typing : Run::None;
     modified_ = true;
-    LinesChanged();
+    LinesChanged(start, end - start, text.size());
     return true;
 }
 
@@ -117,7 +149,7 @@ bool EditTextModel::DeleteRange(size_t start, size_t end, bool mergeable) {
     anchor_ = caret_ = start;
     run_ = mergeable ? Run::Deleting : Run::None;
     modified_ = true;
-    LinesChanged();
+    LinesChanged(start, end - start, 0);
     return true;
 }
 
@@ -173,7 +205,7 @@ bool EditTextModel::Undo() {
     caret_ = pos + undo_.inserted.size();
     run_ = Run::None;
     modified_ = true;
-    LinesChanged();
+    LinesChanged(pos, count, undo_.inserted.size());
     return true;
 }
 
@@ -192,6 +224,27 @@ void EditTextModel::SetLimit(size_t limit) noexcept {
 size_t EditTextModel::Room() const noexcept {
     const size_t kept = text_.size() - (SelEnd() - SelStart());
     return limit_ > kept ? limit_ - kept : 0;
+}
+
+void EditTextModel::LinesChanged(size_t pos, size_t removed, size_t inserted) noexcept {
+    if (!lineCacheValid_ || !multiline_) return;  // a single line needs no table
+    try {
+        std::vector<size_t>& starts = lineStarts_;
+        // A line starts two units after each CR LF. The pairs that began from pos - 1 to
+        // the last removed unit may be broken; they start lines in [pos + 1, pos + removed + 1].
+        auto first = std::lower_bound(starts.begin() + 1, starts.end(), pos + 1);
+        auto last = std::upper_bound(first, starts.end(), pos + removed + 1);
+        for (auto it = last; it != starts.end(); ++it) *it = *it - removed + inserted;
+        // Pairs that may have formed: beginning from pos - 1 to the last inserted unit.
+        std::vector<size_t> found;
+        for (size_t j = pos > 0 ? pos - 1 : 0; j < pos + inserted && j + 1 < text_.size(); ++j) {
+            if (text_[j] == u'\r' && text_[j + 1] == u'\n') found.push_back(j + 2);
+        }
+        first = starts.erase(first, last);
+        starts.insert(first, found.begin(), found.end());
+    } catch (...) {
+        lineCacheValid_ = false;  // built again on the next question
+    }
 }
 
 void EditTextModel::BuildLineCache() const {

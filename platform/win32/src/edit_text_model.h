@@ -55,7 +55,9 @@ public:
     void SelectAll() noexcept { Select(0, text_.size()); }
 
     // Replaces the whole text: caret at 0, nothing selected, the undo buffer emptied and
-    // the modified flag cleared. Ignores the limit.
+    // the modified flag cleared. Ignores the limit. Only the part between the unchanged
+    // start and end is written, so that setting a text that differs a little from the
+    // current one costs little more than comparing the two.
     void SetText(std::u16string_view text);
 
     // Replaces the selection by text; the caret ends after it. Returns false (and
@@ -125,7 +127,10 @@ private:
     // deletions that ends at the caret.
     bool DeleteRange(size_t start, size_t end, bool mergeable);
     bool IsLineBreakAt(size_t pos) const noexcept;
-    void LinesChanged() noexcept { lineCacheValid_ = false; }
+    // Brings the line table up to date after [pos, pos + removed) of the old text became
+    // [pos, pos + inserted) of the new one: only the break pairs near the change are
+    // looked at again, the later ones move. (A table not yet built stays unbuilt.)
+    void LinesChanged(size_t pos, size_t removed, size_t inserted) noexcept;
     void BuildLineCache() const;
 
     bool multiline_ = false;
