@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -672,6 +673,21 @@ TEST_F(DialogTest, EndDialogDuringInitDialogEndsBeforeTheLoop) {
     std::vector<BYTE> bytes = DemoTemplate().BuildEx();
     EXPECT_EQ(RunModal(bytes), 42);
     EXPECT_FALSE(shown);
+}
+
+TEST_F(DialogTest, AnExceptionLeavesTheModalLoopWithTheOwnerEnabledAndTheDialogGone) {
+    HWND owner = Owner();
+    HWND dialog = nullptr;
+    Custom() = [&](HWND dlg, UINT message, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+        if (message == WM_INITDIALOG) dialog = dlg;
+        if (message == WM_APP) throw std::runtime_error("from the dialog procedure");
+        return std::nullopt;
+    };
+    Script({[&] { PostMessageW(dialog, WM_APP, 0, 0); }});
+    std::vector<BYTE> bytes = DemoTemplate().BuildEx();
+    EXPECT_THROW(RunModal(bytes, owner), std::runtime_error);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_FALSE(IsWindow(dialog));
 }
 
 // ---------------------------------------------------------------------------------------
