@@ -545,6 +545,39 @@ TEST_F(MenuLoopTest, MenusStayOnTheScreenAndFollowTheAlignmentFlags) {
     }
 }
 
+TEST_F(MenuLoopTest, TrackPopupMenuExKeepsTheMenuOffTheExcludedRectangle) {
+    struct Case {
+        const char* name;
+        UINT flags;
+        RECT exclude;
+        POINT expectedTopLeft;
+    };
+    const Case cases[] = {
+        {"beside it", TPM_LEFTALIGN, {140, 140, 260, 170}, {260, 150}},
+        {"below it with TPM_VERTICAL",
+         TPM_LEFTALIGN | TPM_VERTICAL,
+         {140, 140, 260, 170},
+         {150, 170}},
+        {"not in the way", TPM_LEFTALIGN, {10, 10, 20, 20}, {150, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RECT window{};
+        g_onIdle = [&](HWND menuWindow) {
+            GetWindowRect(menuWindow, &window);
+            SendStrokes({{VK_ESCAPE}});
+        };
+        TPMPARAMS params{sizeof(TPMPARAMS), c.exclude};
+        TrackPopupMenuEx(menu_, TPM_RETURNCMD | c.flags, 150, 150, owner_, &params);
+        EXPECT_EQ(window.left, c.expectedTopLeft.x);
+        EXPECT_EQ(window.top, c.expectedTopLeft.y);
+    }
+    TPMPARAMS wrong{sizeof(TPMPARAMS) + 4, {}};
+    SetLastError(0);
+    EXPECT_FALSE(TrackPopupMenuEx(menu_, TPM_RETURNCMD, 150, 150, owner_, &wrong));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
 TEST_F(MenuLoopTest, OwnerOrMenuGoneWhileOpenEndsTheLoop) {
     g_onIdle = [&](HWND) { DestroyMenu(menu_); };
     EXPECT_EQ(Track(), 0u);

@@ -48,6 +48,7 @@ struct MenuTracking {
     bool altPending = false;        // Alt went down in the loop; its release closes the menu
     bool dismissing = false;        // a press outside closes the menu once its release is eaten
     MenuTracking* outer = nullptr;  // a tracking that this one (TPM_RECURSE) interrupts
+    std::optional<RECT> exclude;    // TPMPARAMS: screen area the menu must not cover
 };
 
 MenuTracking* g_active = nullptr;
@@ -139,6 +140,27 @@ POINT PlacePopup(POINT at, SIZE size, UINT flags) {
     return pos;
 }
 
+// Moves a placed menu off an excluded rectangle: beside it, or with TPM_VERTICAL below or
+// above it, where the screen has room.
+POINT AvoidRect(POINT pos, SIZE size, const RECT& ex, UINT flags) {
+    const bool overlaps = pos.x < ex.right && pos.x + size.cx > ex.left && pos.y < ex.bottom &&
+                          pos.y + size.cy > ex.top;
+    if (!overlaps) return pos;
+    const RECT screen = ScreenRect();
+    if (flags & TPM_VERTICAL) {
+        if (ex.bottom + size.cy <= screen.bottom) {
+            pos.y = ex.bottom;
+        } else if (ex.top - size.cy >= screen.top) {
+            pos.y = ex.top - size.cy;
+        }
+    } else if (ex.right + size.cx <= screen.right) {
+        pos.x = ex.right;
+    } else if (ex.left - size.cx >= screen.left) {
+        pos.x = ex.left - size.cx;
+    }
+    return pos;
+}
+
 HWND WindowOf(const MenuTracking& t, size_t level) noexcept {
     return level < t.levels.size() ? t.levels[level].window : nullptr;
 }
@@ -184,7 +206,8 @@ bool OpenLevel(MenuTracking& t, HMENU menu, POINT at, UINT alignment, int parent
     if (!window) return false;
     t.levels.push_back(MenuLevel{menu, window});
     const SIZE size = UpdatePopupLayout(window);
-    const POINT pos = PlacePopup(at, size, alignment);
+    POINT pos = PlacePopup(at, size, alignment);
+    if (t.levels.size() == 1 && t.exclude) pos = AvoidRect(pos, size, *t.exclude, t.flags);
     SetWindowPos(window, HWND_TOP, pos.x, pos.y, size.cx, size.cy, SWP_NOACTIVATE);
     ShowWindow(window, SW_SHOWNOACTIVATE);
     return true;
@@ -459,6 +482,8 @@ void RefreshLayouts(MenuTracking& t) {
 
 // Runs the loop until the tracking ends; the chosen command, if any.
 std::optional<UINT> RunMenuLoop(MenuTracking& t, HMENU menu, POINT at) {
+    static const bool resetHookRegistered = (RegisterResetHook(&ForgetTracking), true);
+    (void)resetHookRegistered;
     TrackingScope scope(t);
     if (Notifies(t)) {
         SendMessageW(t.owner, WM_ENTERMENULOOP, t.systemMenu ? FALSE : TRUE, 0);
@@ -526,11 +551,6 @@ bool TrackSystemMenu(HWND hwnd, POINT at, bool byMouse) {
     HMENU menu = PrepareSystemMenu(hwnd);
     if (!menu) return false;
     if (g_active) return false;
-    static bool resetHookRegistered = false;
-    if (!resetHookRegistered) {
-        RegisterResetHook(&ForgetTracking);
-        resetHookRegistered = true;
-    }
     MenuTracking t;
     t.owner = hwnd;
     t.flags = TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON;
@@ -578,12 +598,16 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved
     return TrackPopupMenuEx(hMenu, uFlags, x, y, hWnd, nullptr);
 }
 
-// TrackPopupMenuEx: runs the menu modally for the owner window. With TPM_RETURNCMD the
+// TrackPopupMenuEx: runs the menu modally for the owner window, off TPMPARAMS' rcExclude
+// (cbSize checked). With TPM_RETURNCMD the
 // result is the chosen command (0 for none); otherwise WM_COMMAND is posted to the owner
 // and the result says whether an item was chosen. Fails while another menu is tracked
 // unless TPM_RECURSE.
 BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPARAMS lptpm) {
-    (void)lptpm;
+    if (lptpm && lptpm->cbSize != sizeof(TPMPARAMS)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
     if (!IsMenu(hMenu)) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
         return FALSE;
@@ -596,14 +620,10 @@ BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, 
         SetLastError(ERROR_POPUP_ALREADY_ACTIVE);
         return FALSE;
     }
-    static bool resetHookRegistered = false;
-    if (!resetHookRegistered) {
-        win32::internal::RegisterResetHook(&win32::internal::ForgetTracking);
-        resetHookRegistered = true;
-    }
     win32::internal::MenuTracking t;
     t.owner = hwnd;
     t.flags = uFlags;
+    if (lptpm) t.exclude = lptpm->rcExclude;
     const std::optional<UINT> chosen = win32::internal::RunMenuLoop(t, hMenu, POINT{x, y});
     if (uFlags & TPM_RETURNCMD) return chosen ? static_cast<BOOL>(*chosen) : 0;
     if (!chosen) return FALSE;
