@@ -26,6 +26,7 @@ const Config kConfigs[] = {
     {"multi uppercase", PalimpTest::kMultiLine | ES_UPPERCASE, 0},
     {"single number", PalimpTest::kSingleLine | ES_NUMBER, 0},
     {"single password", PalimpTest::kSingleLine | ES_PASSWORD, 0},
+    {"multi lowercase limited", PalimpTest::kMultiLine | ES_LOWERCASE, 10},
 };
 
 // Units that random texts and typing draw from: letters, digits, spaces, punctuation, line-break
@@ -82,7 +83,7 @@ protected:
     std::string RandomStep(std::mt19937& rng) {
         std::ostringstream out;
         const int nLength = static_cast<int>(Text().size());
-        switch (std::uniform_int_distribution<int>(0, 11)(rng)) {
+        switch (std::uniform_int_distribution<int>(0, 13)(rng)) {
             case 0:
             case 1: {
                 const char16_t ch = kTypedUnits[std::uniform_int_distribution<size_t>(
@@ -135,6 +136,23 @@ protected:
                 Char(8, 0);
                 out << "WM_CHAR 8 x0";
                 break;
+            case 9: {
+                // Rarely: the read-only style or the limit changes under the history.
+                if (std::uniform_int_distribution<int>(0, 3)(rng) != 0) {
+                    out << "nothing";
+                    break;
+                }
+                const bool bReadOnly = (::GetWindowLongPtrW(m_hEdit, GWL_STYLE) & ES_READONLY) != 0;
+                Send(EM_SETREADONLY, bReadOnly ? FALSE : TRUE);
+                out << "EM_SETREADONLY " << !bReadOnly;
+                break;
+            }
+            case 10: {
+                const int nLimit = std::uniform_int_distribution<int>(0, 20)(rng);
+                Send(EM_LIMITTEXT, static_cast<WPARAM>(nLimit));
+                out << "EM_LIMITTEXT " << nLimit;
+                break;
+            }
             default: {
                 const KeyChord& chord =
                     kChords[std::uniform_int_distribution<size_t>(0, kChords.size() - 1)(rng)];
