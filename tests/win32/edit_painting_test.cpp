@@ -89,6 +89,29 @@ TEST_F(EditPainting, NoHideSelShowsTheSelectionWithoutFocus) {
               0);
 }
 
+TEST_F(EditPainting, HighlightFollowsALongLineScrolledToItsEnd) {
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    const std::u16string text(600, u'w');
+    HWND edit = MakeShownEdit(ES_AUTOHSCROLL, text.c_str(), 120, 20);
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 597, 600);
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+    const POINT from = PosOf(edit, 597);
+    const POINT to = PosOf(edit, 600);
+    ASSERT_GT(from.x, 0);
+    ASSERT_LE(to.x, 120);
+    const int h = LineHeightOf(edit);
+    EXPECT_GT(CountColour(edit, from.x, to.x, 0, h, highlight), (to.x - from.x) * h / 2);
+    EXPECT_EQ(CountColour(edit, 0, from.x, 0, h, highlight), 0);
+}
+
+TEST_F(EditPainting, PasswordControlLaysOutItsCharacter) {
+    HWND edit = MakeShownEdit(ES_PASSWORD, u"iWiW");
+    const int step = PosOf(edit, 1).x - PosOf(edit, 0).x;
+    EXPECT_GT(step, 0);
+    for (size_t i = 1; i < 4; ++i) EXPECT_EQ(PosOf(edit, i + 1).x - PosOf(edit, i).x, step) << i;
+}
+
 TEST_F(EditPainting, MultiLineSelectionCoversEachLinesPart) {
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
     HWND edit = MakeShownEdit(ES_MULTILINE | ES_AUTOHSCROLL, u"first line\r\nsecond line\r\nthird",

@@ -70,54 +70,65 @@ FontMetrics MetricsOf(HDC dc) noexcept {
     return metrics;
 }
 
-// What a line shows: its units, or the password character in place of each.
-std::u16string DisplayText(const EditState& state, size_t line) {
-    const EditTextModel& model = state.model;
-    const size_t start = model.LineStart(line);
-    const size_t length = model.LineLength(line);
-    if (StyleOf(state.hwnd) & ES_PASSWORD) return std::u16string(length, state.passwordChar);
-    return model.Text().substr(start, length);
+struct LineLayout {
+    std::u16string text;       // the units laid out (password characters in a password control)
+    std::vector<int> offsets;  // offsets[i]: x of unit i from the line's start; one entry more
+};
+
+constexpr size_t kAllUnits = static_cast<size_t>(-1);
+constexpr size_t kChunk = 128;  // units measured at a time, so that a layout can stop early
+
+bool IsHighSurrogate(WCHAR c) noexcept {
+    return c >= 0xD800 && c <= 0xDBFF;
 }
 
-// offsets[i] is the x of unit i from the start of the line; offsets[n] the line's width.
-std::vector<int> UnitOffsets(HDC dc, const std::u16string& text, bool expandTabs,
-                             const FontMetrics& metrics) {
-    std::vector<int> offsets(text.size() + 1, 0);
+// Lays out the start of a line: at most maxUnits units, and no further than the first
+// chunk that reaches maxX. A tab in a multi-line control advances to the next stop.
+LineLayout LayOut(const EditState& state, HDC dc, size_t line, const FontMetrics& metrics,
+                  size_t maxUnits = kAllUnits, int maxX = INT_MAX) {
+    const EditTextModel& model = state.model;
+    const std::u16string& text = model.Text();
+    const size_t start = model.LineStart(line);
+    const size_t length = std::min(model.LineLength(line), maxUnits);
+    const bool password = (StyleOf(state.hwnd) & ES_PASSWORD) != 0;
+    const bool expandTabs = model.Multiline() && !password;
     const int tabWidth = metrics.averageWidth * kTabChars;
+
+    LineLayout layout;
+    layout.offsets.reserve(std::min(length, kChunk * 8) + 1);
+    layout.offsets.push_back(0);
     std::vector<INT> dx;
     int x = 0;
     size_t i = 0;
-    while (i < text.size()) {
-        if (expandTabs && text[i] == u'\t') {
+    while (i < length && x < maxX) {
+        if (expandTabs && text[start + i] == u'\t') {
             x = (x / tabWidth + 1) * tabWidth;
-            offsets[++i] = x;
+            layout.text.push_back(u'\t');
+            layout.offsets.push_back(x);
+            ++i;
             continue;
         }
         size_t end = i;
-        while (end < text.size() && !(expandTabs && text[end] == u'\t')) ++end;
+        while (end < length && end - i < kChunk && !(expandTabs && text[start + end] == u'\t'))
+            ++end;
+        if (end < length && IsHighSurrogate(text[start + end - 1]) && !password)
+            ++end;  // a surrogate pair is measured whole
         const size_t count = end - i;
+        if (password)
+            layout.text.append(count, state.passwordChar);
+        else
+            layout.text.append(text, start + i, count);
         dx.assign(count, 0);
         SIZE size{};
         const bool measured =
-            dc && GetTextExtentExPointW(dc, text.data() + i, static_cast<int>(count), INT_MAX,
-                                        nullptr, dx.data(), &size);
+            dc && GetTextExtentExPointW(dc, layout.text.data() + i, static_cast<int>(count),
+                                        INT_MAX, nullptr, dx.data(), &size);
         for (size_t k = 0; k < count; ++k)
-            offsets[i + k + 1] = x + (measured ? dx[k] : static_cast<int>(k + 1) * kFallbackWidth);
-        x = offsets[end];
+            layout.offsets.push_back(x +
+                                     (measured ? dx[k] : static_cast<int>(k + 1) * kFallbackWidth));
+        x = layout.offsets.back();
         i = end;
     }
-    return offsets;
-}
-
-struct LineLayout {
-    std::u16string text;
-    std::vector<int> offsets;
-};
-
-LineLayout LayOut(const EditState& state, HDC dc, size_t line, const FontMetrics& metrics) {
-    LineLayout layout;
-    layout.text = DisplayText(state, line);
-    layout.offsets = UnitOffsets(dc, layout.text, state.model.Multiline(), metrics);
     return layout;
 }
 
@@ -166,7 +177,7 @@ POINT EditPosFromChar(EditState& state, size_t pos) {
     pos = std::min(pos, model.Length());
     const size_t line = model.LineFromChar(pos);
     const size_t column = std::min(pos - model.LineStart(line), model.LineLength(line));
-    const LineLayout layout = LayOut(state, dc.get(), line, metrics);
+    const LineLayout layout = LayOut(state, dc.get(), line, metrics, column);
     return POINT{kMargin + layout.offsets[column] - state.scrollX, LineTop(state, line, metrics)};
 }
 
@@ -182,8 +193,8 @@ size_t EditCharFromPoint(EditState& state, POINT pt, size_t* lineOut) {
     const size_t line = wanted < 0 ? 0 : std::min(static_cast<size_t>(wanted), last);
     if (lineOut) *lineOut = line;
 
-    const LineLayout layout = LayOut(state, dc.get(), line, metrics);
     const int x = pt.x + state.scrollX - kMargin;
+    const LineLayout layout = LayOut(state, dc.get(), line, metrics, kAllUnits, x + 1);
     size_t column = 0;
     while (column < layout.text.size()) {
         const int mid = (layout.offsets[column] + layout.offsets[column + 1]) / 2;
@@ -210,8 +221,8 @@ void EditScrollCaretIntoView(EditState& state) {
         state.firstLine = 0;
     }
 
-    const LineLayout layout = LayOut(state, dc.get(), line, metrics);
-    const size_t column = std::min(model.Caret() - model.LineStart(line), layout.text.size());
+    const size_t column = std::min(model.Caret() - model.LineStart(line), model.LineLength(line));
+    const LineLayout layout = LayOut(state, dc.get(), line, metrics, column);
     const int caretX = layout.offsets[column];  // unscrolled, from the margin
     const int width = std::max(1, static_cast<int>(rc.right - rc.left) - 2 * kMargin - 1);
     if (caretX < state.scrollX) state.scrollX = caretX;
@@ -296,7 +307,8 @@ void EditPaint(EditState& state) {
     for (size_t line = state.firstLine; line < model.LineCount(); ++line) {
         const int y = LineTop(state, line, metrics);
         if (y >= client.bottom) break;
-        const LineLayout layout = LayOut(state, dc, line, metrics);
+        const LineLayout layout =
+            LayOut(state, dc, line, metrics, kAllUnits, state.scrollX + client.right);
         const size_t lineStart = model.LineStart(line);
         const size_t n = layout.text.size();
         size_t from = n;
