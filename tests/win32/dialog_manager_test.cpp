@@ -823,6 +823,22 @@ TEST_F(DialogTest, GroupBoxesNeverTakeTheFocus) {
     EXPECT_TRUE(Commands().empty());
 }
 
+TEST_F(DialogTest, TextTypedIntoAnEditIsNoMnemonic) {
+    Custom() = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+        if (message == WM_COMMAND) return TRUE;
+        return std::nullopt;
+    };
+    std::vector<BYTE> bytes = DemoTemplate().BuildEx();
+    HWND dlg = Modeless(bytes);
+    SetWindowTextW(GetDlgItem(dlg, 1002), u"&So typed");  // comes before 1004 from 1001
+    SetFocus(GetDlgItem(dlg, 1001));
+    Send(With(VK_MENU, 'S'));
+    Pump(dlg);
+    ASSERT_EQ(Commands().size(), 1u);
+    EXPECT_EQ(Commands()[0].first, 1004);
+    EXPECT_EQ(FocusId(), 1001);
+}
+
 TEST_F(DialogTest, ArrowsMoveWithinGroups) {
     DialogTemplateBuilder b(WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
     const DWORD button = WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON;

@@ -295,8 +295,10 @@ bool DoMnemonic(HWND dlg, WCHAR ch) {
     std::size_t start = at == controls.end() ? 0 : (at - controls.begin() + 1);
     for (std::size_t n = 0; n < controls.size(); ++n) {
         HWND c = controls[(start + n) % controls.size()];
-        if (!IsUsable(c) || MnemonicOf(c) != wanted) continue;
+        if (!IsUsable(c)) continue;
+        // An edit control's text is what the user typed, never a label with a mnemonic.
         UINT code = DlgCode(c);
+        if ((code & DLGC_HASSETSEL) || MnemonicOf(c) != wanted) continue;
         if (code & DLGC_STATIC) {
             std::size_t i = (start + n) % controls.size();
             for (std::size_t k = 1; k < controls.size(); ++k) {
