@@ -271,7 +271,7 @@ LRESULT CALLBACK PopupMenuWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     switch (msg) {
         case WM_NCCREATE: {
             const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-            Popups()[hwnd].menu = static_cast<HMENU>(create->lpCreateParams);
+            Popups()[hwnd].menu = create ? static_cast<HMENU>(create->lpCreateParams) : nullptr;
             break;
         }
         case WM_NCDESTROY:
