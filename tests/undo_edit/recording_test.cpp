@@ -325,10 +325,15 @@ TEST_F(PalimpTest, MessagesThatAreNotInterceptedRecordNothing) {
 
 TEST_F(PalimpTest, TenThousandCharactersAreTenThousandSteps) {
     Create(kMultiLine);
-    std::u16string typed;
-    for (int i = 0; i < 10000; ++i) typed.push_back(static_cast<char16_t>(u'a' + i % 26));
+    std::u16string typed;  // lines of 39 letters; each line break is one CR and one step
+    std::u16string expected;
+    for (int i = 0; i < 10000; ++i) {
+        const char16_t ch = i % 40 == 39 ? u'\r' : static_cast<char16_t>(u'a' + i % 26);
+        typed.push_back(ch);
+        expected += ch == u'\r' ? std::u16string(u"\r\n") : std::u16string(1, ch);
+    }
     Type(typed);
-    EXPECT_EQ(Text(), typed);
+    EXPECT_EQ(Text(), expected);
     EXPECT_EQ(m_palimp.UndoDepth(), 10000u);
     UndoAll();
     EXPECT_EQ(Text(), u"");
