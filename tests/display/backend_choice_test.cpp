@@ -54,7 +54,9 @@ TEST(BackendChoice, FollowsTheSettingAndTheDisplay) {
         }
         ASSERT_NE(backend, nullptr) << (c.setting ? c.setting : "(unset)");
         EXPECT_STREQ(backend->Name(), c.name);
-        if (!c.setting) EXPECT_NE(why.find("DISPLAY"), std::string::npos);
+        if (!c.setting) {
+            EXPECT_NE(why.find("DISPLAY"), std::string::npos);
+        }
     }
 }
 

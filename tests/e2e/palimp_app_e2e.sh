@@ -51,7 +51,11 @@ done
 [ -n "$display" ] || fail "no Xvfb display could start"
 export DISPLAY=$display
 
-PALIMP_DISPLAY=sdl SDL_RENDER_DRIVER=software PALIMP_STATE_FILE="$state" "$app" \
+# In a sanitizer build the desktop's own libraries (D-Bus, the X client libraries that
+# SDL loads and unloads) keep memory to the end; leaks of our code are the unit tests' to
+# find, so the leak check is off for this run.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    PALIMP_DISPLAY=sdl SDL_RENDER_DRIVER=software PALIMP_STATE_FILE="$state" "$app" \
     > "$work/app.log" 2>&1 &
 app_pid=$!
 

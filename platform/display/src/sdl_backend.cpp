@@ -158,6 +158,7 @@ public:
             if (w.window) SDL_DestroyWindow(w.window);
         SDL_StopTextInput();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();  // the process's SDL is this backend's alone
     }
 
     const char* Name() const noexcept override { return "sdl"; }

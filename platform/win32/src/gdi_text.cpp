@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -98,6 +99,7 @@ bool IsDialogFace(const std::string& lower) {
 void AddExtraFontDirs() {
     static bool done = [] {
         if (FcInit()) {
+            std::atexit([] { FcFini(); });  // give fontconfig's caches back at exit
             FcConfig* config = FcConfigGetCurrent();
             FcConfigAppFontAddDir(config,
                                   reinterpret_cast<const FcChar8*>("/usr/share/wine/fonts"));

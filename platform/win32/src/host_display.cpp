@@ -424,7 +424,13 @@ void EnsureDisplayHost() {
                      "to choose this on purpose.\n",
                      program_invocation_short_name, why.empty() ? "no display" : why.c_str());
     const bool real = backend->HasRealInput();
-    Host() = new DisplayHost(std::move(backend));  // lives as long as the process
+    Host() = new DisplayHost(std::move(backend));  // lives until the process exits
+    std::atexit([] {
+        InstallClipboardBridge(nullptr);
+        SetHostEventWaiter(nullptr);
+        delete Host();
+        Host() = nullptr;
+    });
     if (real) {
         win32host::SetCaretBlinking(true);
         InstallClipboardBridge(&kBridge);
