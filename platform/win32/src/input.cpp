@@ -407,8 +407,9 @@ void AddKeyboardInput(const KEYBDINPUT& ki, Batch& batch) {
 }
 
 LONG ScaleAbsolute(LONG value, int extent) noexcept {
-    // 0…65535 spans the screen from its first to its last pixel.
-    const long long scaled = (static_cast<long long>(value) * (extent - 1) + 32767) / 65535;
+    // 0…65535 spans the screen, 65536 / extent units to a pixel; the nearest pixel edge
+    // wins, so that value · extent / 65536 rounded either way finds its pixel again.
+    const long long scaled = (static_cast<long long>(value) * extent + 32768) >> 16;
     return static_cast<LONG>(scaled);
 }
 
