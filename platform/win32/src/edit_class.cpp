@@ -730,6 +730,9 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         case WM_ENABLE:
             InvalidateRect(hwnd, nullptr, TRUE);
             return 0;
+        case WM_STYLECHANGED:  // read-only and password change how the text looks
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return DefWindowProcW(hwnd, msg, wParam, lParam);
         case WM_SIZE:
             EditRefresh(*state, true);
             return 0;
