@@ -40,6 +40,8 @@ struct Observer {
     HWND focusDuringMenu = nullptr;
     int idles = 0;
     int initMenuPopups = 0;
+    int menuSelects = 0;
+    int exitMenuLoops = 0;
     std::vector<std::pair<UINT, LPARAM>> commands;  // ids arriving as messages, with lParam
     std::function<void(HMENU)> onFirstIdle;         // default: read the items and close
 };
@@ -76,6 +78,12 @@ LRESULT CALLBACK ObserverProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             break;
         case WM_INITMENUPOPUP:
             ++o.initMenuPopups;
+            break;
+        case WM_MENUSELECT:
+            ++o.menuSelects;
+            break;
+        case WM_EXITMENULOOP:
+            ++o.exitMenuLoops;
             break;
         case WM_UNDO:
         case WM_CUT:
@@ -233,6 +241,8 @@ TEST_F(EditContextMenu, ChosenItemArrivesAsItsMessage) {
         QueueKeys(c.keys);  // the loop takes them before it is ever idle
         Open(edit);
         EXPECT_EQ(g_observer.commands, c.commands) << c.name;
+        EXPECT_GT(g_observer.menuSelects, 0) << c.name;  // the highlight moved, or the menu closed
+        EXPECT_EQ(g_observer.exitMenuLoops, 1) << c.name;
         EXPECT_EQ(TextOf(edit), c.text) << c.name;
         EXPECT_EQ(SelOf(edit), c.sel) << c.name;
         DestroyWindow(edit);
