@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -263,6 +264,40 @@ TEST_F(DialogTest, ControlsComeInTemplateOrderWithIdsTextsStylesAndPositions) {
     EXPECT_EQ(client.bottom, want.bottom);
 }
 
+TEST_F(DialogTest, ClassicTemplatesAndTemplateClassesMakeTheSameDialog) {
+    // A class of the program's own, whose procedure is the default dialog procedure.
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefDlgProcW;
+    wc.cbWndExtra = DLGWINDOWEXTRA;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = u"OwnDialogClass";
+    ASSERT_NE(RegisterClassExW(&wc), 0);
+
+    std::vector<BYTE> ex = DemoTemplate().BuildEx();
+    std::vector<BYTE> classic = DemoTemplate().Class(Str(u"OwnDialogClass")).BuildClassic();
+    HWND a = Modeless(ex);
+    std::size_t initsBefore = std::count_if(
+        Log().begin(), Log().end(), [](const Seen& s) { return s.message == WM_INITDIALOG; });
+    HWND b = Modeless(classic);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    WCHAR cls[32] = {};
+    GetClassNameW(b, cls, 32);
+    EXPECT_EQ(std::u16string(cls), u"OwnDialogClass");
+    std::size_t inits = std::count_if(Log().begin(), Log().end(),
+                                      [](const Seen& s) { return s.message == WM_INITDIALOG; });
+    EXPECT_EQ(inits, initsBefore + 1);  // the template's class still runs the procedure
+    for (int id : {1000, 1001, 1002, 1003, 1004, 1005}) {
+        RECT ra{}, rb{};
+        GetWindowRect(GetDlgItem(a, id), &ra);
+        GetWindowRect(GetDlgItem(b, id), &rb);
+        EXPECT_EQ(ra.right - ra.left, rb.right - rb.left) << id;
+        EXPECT_EQ(ra.bottom - ra.top, rb.bottom - rb.top) << id;
+        EXPECT_EQ(Text(GetDlgItem(a, id)), Text(GetDlgItem(b, id))) << id;
+    }
+}
+
 TEST_F(DialogTest, DialogUnitsFollowTheTemplateFont) {
     auto unitsWith = [this](WORD points) {
         DialogTemplateBuilder b(WS_POPUP, 0, 0, 100, 100);
@@ -389,6 +424,25 @@ TEST_F(DialogTest, CentredInTheWorkAreaOnlyWhenTheTemplateAsks) {
         DestroyWindow(dlg);
         if (owner) DestroyWindow(owner);
     }
+}
+
+TEST_F(DialogTest, CentreMouseCentresOnTheCursorInsideTheWorkArea) {
+    RECT area{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+    std::vector<BYTE> bytes = DemoTemplate(DS_CENTERMOUSE, 10, 10).BuildEx();
+    SetCursorPos(area.left + 400, area.top + 300);
+    HWND dlg = Modeless(bytes);
+    RECT r{};
+    GetWindowRect(dlg, &r);
+    EXPECT_LE(std::abs((r.left + r.right) / 2 - (area.left + 400)), 1);
+    EXPECT_LE(std::abs((r.top + r.bottom) / 2 - (area.top + 300)), 1);
+    DestroyWindow(dlg);
+    // Near a corner the dialog stays whole on the work area.
+    SetCursorPos(area.left + 2, area.top + 2);
+    dlg = Modeless(bytes);
+    GetWindowRect(dlg, &r);
+    EXPECT_EQ(r.left, area.left);
+    EXPECT_EQ(r.top, area.top);
 }
 
 TEST_F(DialogTest, BadTemplatesAndHandlesFailCleanly) {
