@@ -759,6 +759,7 @@ void RegisterEditClass() {
     wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
     wc.lpfnWndProc = EditWndProc;
     wc.cbWndExtra = sizeof(EditState*);
+    wc.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
     wc.lpszClassName = u"Edit";
     RegisterSystemClass(wc);
 }
