@@ -152,6 +152,21 @@ TEST_F(TimersTest, ATimerNoLoopWillTakeDoesNotKeepALoopWaiting) {
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
 }
 
+TEST_F(TimersTest, AnIdleHandlerMayFeedTheLoopWithATimer) {
+    HWND hwnd = TopLevel(0, 0, 100, 100);
+    Drain();
+    bool started = false;
+    win32host::SetIdleHandler([&] {
+        if (started) return false;
+        started = true;
+        return SetTimer(hwnd, 9, 10, nullptr) != 0;
+    });
+    MSG msg;
+    ASSERT_EQ(GetMessageW(&msg, nullptr, 0, 0), 1);
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+    EXPECT_EQ(msg.wParam, 9u);
+}
+
 TEST_F(TimersTest, TimersOfStaleWindowsFailOrGoAway) {
     HWND hwnd = TopLevel(0, 0, 100, 100);
     Drain();

@@ -144,9 +144,12 @@ void WaitForMessages(const MessageFilter& filter) {
         AnnounceDueTimers(filter);
         return;
     }
+    // The idle handler counts as having fed the loop when something new is queued, a
+    // window came to need painting or a timer was started.
     const unsigned long long before = Queue().arrivals;
     const bool paintBefore = HasPaintPending();
-    if (RunIdleHandler() && (Queue().arrivals != before || (!paintBefore && HasPaintPending()))) {
+    if (RunIdleHandler() && (Queue().arrivals != before || (!paintBefore && HasPaintPending()) ||
+                             MillisecondsUntilTimerFor(filter))) {
         return;
     }
     throw std::runtime_error(
