@@ -30,6 +30,11 @@ struct KeyCase {
     std::pair<int, int> selAfter;
 };
 
+// Names the case in test listings and failure messages.
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const KeyCase kKeyCases[] = {
     {"backspace", 0, false, u"one two", 3, 3, kNone, VK_BACK, u"on two", {2, 2}},
     {"backspace multi", 0, true, u"one two", 3, 3, kNone, VK_BACK, u"on two", {2, 2}},
@@ -127,6 +132,11 @@ struct UndoKeyCase {
     const char16_t* expected;  // after typing "abc" and one undo
 };
 
+// Names the case in test listings and failure messages.
+void PrintTo(const UndoKeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const UndoKeyCase kUndoKeyCases[] = {
     {"ctrl Z undoes", false, kCtrl, 'Z', u"a"},
     {"ctrl shift Z undoes", true, kCtrlShift, 'Z', u"a"},
@@ -197,6 +207,11 @@ struct WordCase {
     const char16_t* expected;
     int caretAfterUndo;
 };
+
+// Names the case in test listings and failure messages.
+void PrintTo(const WordCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const WordCase kWordCases[] = {
     {"last word", false, kCtrl, VK_BACK, u"one two  three", 14, 14, u"one two  ", 14},

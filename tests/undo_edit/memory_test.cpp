@@ -20,6 +20,11 @@ struct ExhaustionCase {
     int undoDelta;
 };
 
+// Names the case in test listings and failure messages.
+void PrintTo(const ExhaustionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 std::string CaseName(std::string name) {
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';

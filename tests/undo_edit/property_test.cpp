@@ -16,6 +16,11 @@ struct Config {
     int limit;  // 0: the default
 };
 
+// Names the case in test listings and failure messages.
+void PrintTo(const Config& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const Config kConfigs[] = {
     {"single", PalimpTest::kSingleLine, 0},
     {"multi", PalimpTest::kMultiLine, 0},

@@ -17,6 +17,11 @@ struct CharCase {
     const char16_t* expected;
 };
 
+// Names the case in test listings and failure messages.
+void PrintTo(const CharCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const CharCase kCharCases[] = {
     {"letter", 0, false, u"ab", 1, 1, u'x', 1, u"axb"},
     {"repeat count ignored", 0, false, u"ab", 2, 2, u'x', 5, u"abx"},
@@ -189,6 +194,11 @@ struct ClipboardMessageCase {
     const char16_t* expected;  // from "abcdef"
 };
 
+// Names the case in test listings and failure messages.
+void PrintTo(const ClipboardMessageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const ClipboardMessageCase kClipboardMessageCases[] = {
     {"cut", 0, WM_CUT, 1, 3, u"adef"},
     {"cut nothing selected", 0, WM_CUT, 2, 2, u"abcdef"},
@@ -242,6 +252,11 @@ struct PasteCase {
     size_t extraBytes;
     const char16_t* expected;  // pasted at the end of "ab"
 };
+
+// Names the case in test listings and failure messages.
+void PrintTo(const PasteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const PasteCase kPasteCases[] = {
     {"plain", 0, false, 0, u"xyz", true, 0, u"abxyz"},
