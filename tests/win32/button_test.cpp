@@ -358,6 +358,31 @@ TEST_F(ButtonPaintTest, GroupBoxFrameRunsThroughTheCaption) {
     EXPECT_FALSE(lineUnderText);
     // The inside shows the parent's face colour.
     EXPECT_EQ(Pixel(g, 100, 60), face);
+
+    // A parent that answers WM_CTLCOLORSTATIC chooses the background and the caption's
+    // colour.
+    static HBRUSH brush = CreateSolidBrush(RGB(250, 240, 0));
+    SetWindowLongPtrW(
+        parent_, GWLP_WNDPROC,
+        reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            if (m == WM_CTLCOLORSTATIC) {
+                SetTextColor(reinterpret_cast<HDC>(w), RGB(255, 0, 0));
+                return reinterpret_cast<LRESULT>(brush);
+            }
+            return DefWindowProcW(h, m, w, l);
+        }));
+    InvalidateRect(g, nullptr, TRUE);
+    EXPECT_EQ(Pixel(g, 100, 60), RGB(250, 240, 0));
+    bool red = false;
+    UpdateWindow(g);
+    HDC gdc = GetDC(g);
+    for (int y = 0; y < tm.tmHeight && !red; ++y)
+        for (int x = 4; x < 80 && !red; ++x) {
+            COLORREF c = GetPixel(gdc, x, y);
+            red = GetRValue(c) > 200 && GetGValue(c) < 60 && GetBValue(c) < 60;
+        }
+    ReleaseDC(g, gdc);
+    EXPECT_TRUE(red);
 }
 
 }  // namespace

@@ -145,8 +145,10 @@ UINT UiState(HWND hwnd) {
     return static_cast<UINT>(SendMessageW(hwnd, WM_QUERYUISTATE, 0, 0));
 }
 
-// Draws the caption; disabled text is embossed (highlight offset by one, then grey).
+// Draws the caption in the DC's text colour; disabled text is embossed (highlight offset
+// by one, then grey).
 void DrawCaption(HDC dc, HWND hwnd, const std::u16string& text, RECT r, UINT format) {
+    COLORREF ink = GetTextColor(dc);
     if (UiState(hwnd) & UISF_HIDEACCEL) format |= DT_HIDEPREFIX;
     SetBkMode(dc, TRANSPARENT);
     if (!IsWindowEnabled(hwnd)) {
@@ -156,12 +158,16 @@ void DrawCaption(HDC dc, HWND hwnd, const std::u16string& text, RECT r, UINT for
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &shadow, format);
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     } else {
-        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        SetTextColor(dc, ink);
     }
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
 }
 
+// The brush of the parent's WM_CTLCOLOR… answer, which may also set the DC's colours;
+// the face colour and button text when it gives none.
 HBRUSH ParentBrush(HWND hwnd, HDC dc, UINT message) {
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_3DFACE));
     HWND parent = GetParent(hwnd);
     HBRUSH brush = nullptr;
     if (parent) {
@@ -185,6 +191,7 @@ void PaintPushButton(HWND hwnd, HDC dc, const RECT& client) {
     DrawEdge(dc, &r, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_SOFT | BF_ADJUST);
     RECT text = r;
     if (pushed) OffsetRect(&text, 1, 1);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     DrawCaption(dc, hwnd, TextOf(hwnd), text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     if ((state & BST_FOCUS) && !(UiState(hwnd) & UISF_HIDEFOCUS)) {
         RECT focus = r;
