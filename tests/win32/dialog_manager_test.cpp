@@ -458,6 +458,30 @@ TEST_F(DialogTest, BadTemplatesAndHandlesFailCleanly) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(RunModal(malformed), -1);
 
+    // A template in a global memory block is read only within the block: cut short, it
+    // is refused.
+    std::vector<BYTE> whole = DemoTemplate().BuildEx();
+    for (std::size_t size : {whole.size() - 1, whole.size() / 2, std::size_t{10}}) {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+        BYTE* bytes = static_cast<BYTE*>(GlobalLock(block));
+        std::copy(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size), bytes);
+        SetLastError(0);
+        EXPECT_EQ(CreateDialogIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(bytes),
+                                             nullptr, TestDialogProc, 0),
+                  nullptr)
+            << size;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
+    HGLOBAL block = GlobalAlloc(GMEM_FIXED, whole.size());
+    std::copy(whole.begin(), whole.end(), static_cast<BYTE*>(block));
+    HWND fromBlock = CreateDialogIndirectParamW(nullptr, static_cast<LPCDLGTEMPLATEW>(block),
+                                                nullptr, TestDialogProc, 0);
+    EXPECT_NE(fromBlock, nullptr);
+    DestroyWindow(fromBlock);
+    GlobalFree(block);
+
     // A control of an unknown class fails the dialog, unless DS_NOFAILCREATE.
     for (DWORD style : {0ul, static_cast<unsigned long>(DS_NOFAILCREATE)}) {
         DialogTemplateBuilder b(WS_POPUP | style, 0, 0, 10, 10);

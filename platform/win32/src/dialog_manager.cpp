@@ -504,9 +504,15 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND parent
     return dlg;
 }
 
-// The size of a template given only by its address: reading stops at its own end, so
-// the bound is the end of the address space.
-std::size_t UnknownExtent(const void* p) {
+// The size of a template given only by its address: the size of the global memory block
+// it begins (a template built at run time), else unbounded (reading stops at the
+// template's own end).
+std::size_t TemplateExtent(const void* p) {
+    if (p == nullptr) return 0;
+    DWORD error = GetLastError();
+    HGLOBAL block = GlobalHandle(p);
+    SetLastError(error);
+    if (block) return GlobalSize(block);
     return std::numeric_limits<std::uintptr_t>::max() - reinterpret_cast<std::uintptr_t>(p);
 }
 
@@ -706,7 +712,7 @@ using namespace win32::internal;
 HWND WINAPI CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTemplate,
                                        HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam) {
     DialogTemplate t;
-    if (!ParseDialogTemplate(lpTemplate, UnknownExtent(lpTemplate), t)) {
+    if (!ParseDialogTemplate(lpTemplate, TemplateExtent(lpTemplate), t)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }

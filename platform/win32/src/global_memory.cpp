@@ -160,6 +160,18 @@ BOOL WINAPI GlobalUnlock(HGLOBAL hMem) {
     return FALSE;
 }
 
+// GlobalHandle: the block whose bytes begin at the pointer (as GlobalLock gave it); NULL
+// with ERROR_INVALID_HANDLE for any other pointer.
+HGLOBAL WINAPI GlobalHandle(LPCVOID pMem) {
+    if (pMem != nullptr) {
+        for (const auto& [handle, block] : Table().blocks) {
+            if (block.bytes == pMem) return reinterpret_cast<HGLOBAL>(handle);
+        }
+    }
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+}
+
 // GlobalSize: the size asked for; 0 for a stale handle (ERROR_INVALID_HANDLE).
 SIZE_T WINAPI GlobalSize(HGLOBAL hMem) {
     Block* block = FindOrFail(hMem);
