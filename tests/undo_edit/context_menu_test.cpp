@@ -42,7 +42,9 @@ class ContextMenuTest : public PalimpTest {
 protected:
     // Opens the context menu from the keyboard position; each time the loop waits, the open menu is
     // read and the next chord of `keys` is queued (Esc when none is left).
-    std::vector<MenuItem> OpenMenu(std::vector<KeyChord> keys, int nIdleRounds = 1) {
+    // With a chord to open it, the menu is opened through real input instead.
+    std::vector<MenuItem> OpenMenu(std::vector<KeyChord> keys, int nIdleRounds = 1,
+                                   const KeyChord* pOpenChord = nullptr) {
         std::vector<MenuItem> seen;
         int nRound = 0;
         win32host::SetIdleHandler([&, keys]() mutable {
@@ -58,7 +60,10 @@ protected:
                 QueueKey({{}, VK_ESCAPE});
             return true;
         });
-        Send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hEdit), -1);
+        if (pOpenChord != nullptr)
+            PressKey(*pOpenChord);
+        else
+            Send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hEdit), -1);
         win32host::SetIdleHandler(nullptr);
         Pump();
         return seen;
@@ -125,6 +130,22 @@ TEST_F(ContextMenuTest, UndoAndRedoFollowTheHistoryAndWorkLikeTheShortcuts) {
     EXPECT_EQ(m_palimp.UndoDepth(), 2u);
     EXPECT_EQ(m_palimp.RedoDepth(), 0u);
 }
+
+class KeyboardContextMenuTest : public ContextMenuTest,
+                                public ::testing::WithParamInterface<KeyChord> {};
+
+TEST_P(KeyboardContextMenuTest, KeyOpensTheExtendedMenu) {
+    Create(kMultiLine);
+    Type(u"xy");
+    Send(WM_UNDO);
+    const std::vector<MenuItem> items = OpenMenu({{{}, 'R'}}, 1, &GetParam());
+    ASSERT_NE(FindItem(items, ID_EDIT_REDO), nullptr);
+    EXPECT_EQ(Text(), u"xy") << "Redo chosen in the menu";
+}
+
+// Shift+F10 and the menu key.
+INSTANTIATE_TEST_SUITE_P(Keys, KeyboardContextMenuTest,
+                         ::testing::Values(KeyChord{{VK_SHIFT}, VK_F10}, KeyChord{{}, VK_APPS}));
 
 TEST_F(ContextMenuTest, ReadOnlyControlOffersNeitherUndoNorRedo) {
     Create(kSingleLine | ES_READONLY, u"old");

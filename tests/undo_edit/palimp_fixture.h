@@ -58,6 +58,12 @@ struct KeyChord {
     WORD vk;
 };
 
+// Names a chord by its virtual-key codes in test listings and failure messages.
+inline void PrintTo(const KeyChord& chord, std::ostream* os) {
+    for (WORD vk : chord.modifiers) *os << vk << "+";
+    *os << chord.vk;
+}
+
 class PalimpTest : public ::testing::Test {
 public:
     static constexpr DWORD kSingleLine = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
