@@ -834,6 +834,32 @@ TEST_F(WindowTest, InvalidationReachesVisibleChildrenAndUpdateWindowPaintsParent
     EXPECT_EQ(win32::internal::NextWindowNeedingPaint(right), nullptr);
 }
 
+TEST_F(WindowTest, GetUpdateRectErasesWhenAskedAndTheWindowDoes) {
+    HWND hwnd = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    ValidateRect(hwnd, nullptr);
+    bool erases = false;
+    Answers() = [&](HWND, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_ERASEBKGND) return std::nullopt;
+        EXPECT_NE(w, 0u);  // with a device context
+        return erases ? 1 : 0;
+    };
+    RECT area{10, 10, 20, 20};
+    InvalidateRect(hwnd, &area, TRUE);
+    Log().clear();
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(hwnd, &update, FALSE));
+    EXPECT_TRUE(ReceiversOf(WM_ERASEBKGND).empty());
+    EXPECT_TRUE(GetUpdateRect(hwnd, &update, TRUE));  // refused: still to erase
+    EXPECT_TRUE(GetUpdateRect(hwnd, &update, TRUE));
+    EXPECT_EQ(ReceiversOf(WM_ERASEBKGND).size(), 2u);
+    erases = true;
+    EXPECT_TRUE(GetUpdateRect(hwnd, &update, TRUE));
+    EXPECT_TRUE(GetUpdateRect(hwnd, &update, TRUE));  // erased: not again
+    EXPECT_EQ(ReceiversOf(WM_ERASEBKGND).size(), 3u);
+    EXPECT_EQ(update.left, 10);
+    EXPECT_EQ(update.bottom, 20);
+}
+
 TEST_F(WindowTest, AMinimisedWindowShowsOnlyItsIcon) {
     HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
     HWND child = Child(top, 1, {0, 0, 50, 50});

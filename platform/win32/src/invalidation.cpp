@@ -154,9 +154,9 @@ BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect) {
 }
 
 // GetUpdateRect: the bounding rectangle of the update region (empty when there is none);
-// nonzero when there is one. The background is erased by BeginPaint, where the device
-// context for it exists, so bErase only keeps the erase pending.
-BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL /*bErase*/) {
+// nonzero when there is one. With bErase, a background still to be erased is erased now
+// (WM_ERASEBKGND); it stays pending when the window does not erase it.
+BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
     Window* w = FindWindowObject(hWnd);
     if (!w) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -164,6 +164,17 @@ BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL /*bErase*/) {
     }
     const bool pending = w->needsPaint && !IsEmpty(w->updateRect);
     if (lpRect) *lpRect = pending ? w->updateRect : RECT{};
+    if (pending && bErase && w->needsErase) {
+        if (HDC dc = GetDC(hWnd)) {
+            // Only the update region is erased, as BeginPaint would have.
+            const RECT& u = w->updateRect;
+            IntersectClipRect(dc, u.left, u.top, u.right, u.bottom);
+            const UINT message = (w->style & WS_MINIMIZE) ? WM_ICONERASEBKGND : WM_ERASEBKGND;
+            const bool erased = SendMessageW(hWnd, message, reinterpret_cast<WPARAM>(dc), 0) != 0;
+            ReleaseDC(hWnd, dc);
+            if (erased && (w = FindWindowObject(hWnd))) w->needsErase = false;
+        }
+    }
     return pending ? TRUE : FALSE;
 }
 
