@@ -224,8 +224,15 @@ TEST_F(WindowTest, DestroyWindowOrdersItsMessages) {
     SetLastError(0);
     EXPECT_FALSE(DestroyWindow(top));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
-    EXPECT_FALSE(DestroyWindow(GetDesktopWindow()));
-    EXPECT_TRUE(IsWindow(GetDesktopWindow()));
+    // The desktop stays as it is.
+    HWND desktop = GetDesktopWindow();
+    EXPECT_FALSE(DestroyWindow(desktop));
+    EXPECT_EQ(SetWindowLongPtrW(desktop, GWLP_WNDPROC, 0), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(SetWindowPos(desktop, nullptr, 0, 0, 1, 1, 0));
+    EXPECT_TRUE(IsWindow(desktop));
+    EXPECT_EQ(GetWindowLongPtrW(desktop, GWLP_WNDPROC),
+              reinterpret_cast<LONG_PTR>(&DefWindowProcW));
 }
 
 TEST_F(WindowTest, DestroyingAChildTellsTheParentAndRepaintsUnderIt) {

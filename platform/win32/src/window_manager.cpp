@@ -479,6 +479,10 @@ LONG_PTR ChangeStyle(HWND hwnd, int index, DWORD value) {
 LONG_PTR SetWindowValue(HWND hwnd, int index, LONG_PTR value, size_t extraSize) {
     Window* w = FindOrFail(hwnd);
     if (!w) return 0;
+    if (IsDesktop(w)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return 0;
+    }
     LONG_PTR previous = 0;
     switch (index) {
         case GWLP_WNDPROC:
