@@ -24,6 +24,7 @@ std::vector<Notification> g_notifications;
 std::function<void(HWND menuWindow)> g_onIdle;
 int g_idleCount = 0;
 std::vector<MSG> g_ownerMouse;  // mouse messages that reached the owner
+LRESULT g_menuCharAnswer = 0;   // what the owner answers to WM_MENUCHAR
 
 bool IsMenuNotification(UINT msg) {
     switch (msg) {
@@ -46,6 +47,7 @@ LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) {
         g_ownerMouse.push_back(MSG{hwnd, msg, wParam, lParam, 0, {}});
     }
+    if (msg == WM_MENUCHAR) return g_menuCharAnswer;
     if (msg == WM_ENTERIDLE && wParam == MSGF_MENU) {
         ++g_idleCount;
         if (g_onIdle) {
@@ -122,6 +124,7 @@ protected:
         g_ownerMouse.clear();
         g_onIdle = nullptr;
         g_idleCount = 0;
+        g_menuCharAnswer = 0;
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof(wc);
         wc.lpfnWndProc = OwnerProc;
@@ -210,6 +213,44 @@ TEST_F(MenuLoopTest, KeyboardChoosesEnabledItemsOnly) {
             EXPECT_NE(msg.message, static_cast<UINT>(WM_CHAR)) << msg.wParam;
             EXPECT_NE(msg.message, static_cast<UINT>(WM_KEYDOWN)) << msg.wParam;
         }
+    }
+}
+
+TEST_F(MenuLoopTest, TheOwnerAnswersCharactersThatAreNoMnemonic) {
+    struct Case {
+        const char* name;
+        LRESULT answer;
+        std::vector<Stroke> keys;
+        UINT expected;
+    };
+    const Case cases[] = {
+        {"MNC_EXECUTE chooses the item it names", MAKELRESULT(7, MNC_EXECUTE), {{'Q'}}, kExit},
+        {"MNC_EXECUTE of a greyed item chooses nothing",
+         MAKELRESULT(3, MNC_EXECUTE),
+         {{'Q'}, {VK_ESCAPE}},
+         0},
+        {"MNC_SELECT highlights it", MAKELRESULT(6, MNC_SELECT), {{'Q'}, {VK_RETURN}}, kSend},
+        {"MNC_CLOSE closes the menu", MAKELRESULT(0, MNC_CLOSE), {{'Q'}}, 0},
+        {"MNC_IGNORE changes nothing",
+         MAKELRESULT(0, MNC_IGNORE),
+         {{'Q'}, {VK_DOWN}, {VK_RETURN}},
+         kOpen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_menuCharAnswer = c.answer;
+        g_notifications.clear();
+        SendStrokes(c.keys);
+        EXPECT_EQ(Track(), c.expected);
+        bool asked = false;
+        for (const Notification& n : g_notifications) {
+            if (n.msg != WM_MENUCHAR) continue;
+            asked = true;
+            EXPECT_EQ(LOWORD(n.wParam), u'q');
+            EXPECT_EQ(HIWORD(n.wParam), static_cast<UINT>(MF_POPUP));
+            EXPECT_EQ(n.lParam, reinterpret_cast<LPARAM>(menu_));
+        }
+        EXPECT_TRUE(asked);
     }
 }
 
