@@ -18,22 +18,22 @@ CPalimpApp::~CPalimpApp() {}
 CPalimpApp theApp;
 
 BOOL CPalimpApp::InitInstance() {
-  INITCOMMONCONTROLSEX InitCtrls;
-  InitCtrls.dwSize = sizeof(InitCtrls);
-  InitCtrls.dwICC = ICC_WIN95_CLASSES;
-  InitCommonControlsEx(&InitCtrls);
+    INITCOMMONCONTROLSEX InitCtrls;
+    InitCtrls.dwSize = sizeof(InitCtrls);
+    InitCtrls.dwICC = ICC_WIN95_CLASSES;
+    InitCommonControlsEx(&InitCtrls);
 
-  CWinApp::InitInstance();
+    CWinApp::InitInstance();
 
-  AfxEnableControlContainer();
+    AfxEnableControlContainer();
 
-  SetRegistryKey(_T("Local AppWizard-Generated Applications"));
+    SetRegistryKey(_T("Local AppWizard-Generated Applications"));
 
-  CPalimpAppDlg dlg;
-  m_pMainWnd = &dlg;
-  dlg.DoModal();
+    CPalimpAppDlg dlg;
+    m_pMainWnd = &dlg;
+    dlg.DoModal();
 
-  // The dialog has ended: return FALSE so that the framework ends the process
-  // instead of starting its own message loop.
-  return FALSE;
+    // The dialog has ended: return FALSE so that the framework ends the process
+    // instead of starting its own message loop.
+    return FALSE;
 }

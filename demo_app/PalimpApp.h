@@ -8,12 +8,12 @@
 
 class CPalimpApp : public CWinAppEx {
 public:
-  CPalimpApp();
-  ~CPalimpApp() override;
+    CPalimpApp();
+    ~CPalimpApp() override;
 
-  BOOL InitInstance() override;
+    BOOL InitInstance() override;
 
-  DECLARE_MESSAGE_MAP()
+    DECLARE_MESSAGE_MAP()
 };
 
 extern CPalimpApp theApp;

@@ -11,25 +11,25 @@
 
 class CPalimpAppDlg : public CDialog {
 public:
-  CPalimpAppDlg();
-  ~CPalimpAppDlg() override;
+    CPalimpAppDlg();
+    ~CPalimpAppDlg() override;
 
-  enum { IDD = IDD_PALIMPAPP_DIALOG };
+    enum { IDD = IDD_PALIMPAPP_DIALOG };
 
 protected:
-  void DoDataExchange(CDataExchange *pDX) override;
-  BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
 
-  afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
-  afx_msg void OnPaint();
-  afx_msg HCURSOR OnQueryDragIcon();
-  afx_msg void OnBnClickedSetSingleLineText();
-  afx_msg void OnBnClickedSetMultiLineText();
-  DECLARE_MESSAGE_MAP()
+    afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+    afx_msg void OnPaint();
+    afx_msg HCURSOR OnQueryDragIcon();
+    afx_msg void OnBnClickedSetSingleLineText();
+    afx_msg void OnBnClickedSetMultiLineText();
+    DECLARE_MESSAGE_MAP()
 
-  HICON m_hIcon;
-  CPalimp m_editSingleLine;
-  CPalimp m_editMultiLine;
-  CString m_strSingleLine;
-  CString m_strMultiLine;
+    HICON m_hIcon;
+    CPalimp m_editSingleLine;
+    CPalimp m_editMultiLine;
+    CString m_strSingleLine;
+    CString m_strMultiLine;
 };

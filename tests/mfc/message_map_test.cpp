@@ -145,7 +145,7 @@ TEST_F(MessageMapTest, HandlersGetTheirParametersCracked) {
 
     SendMessageW(hwnd, WM_KEYDOWN, VK_DELETE, MAKELPARAM(3, 0x4153));
     EXPECT_EQ(wnd.calls.a, static_cast<UINT>(VK_DELETE));
-    EXPECT_EQ(wnd.calls.b, 3u);        // repeat count
+    EXPECT_EQ(wnd.calls.b, 3u);       // repeat count
     EXPECT_EQ(wnd.calls.c, 0x4153u);  // the flags word
 
     SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(12, -7));

@@ -8,7 +8,9 @@
 
 namespace {
 
-std::u16string S(const CString& s) { return std::u16string(s.GetString(), s.GetLength()); }
+std::u16string S(const CString& s) {
+    return std::u16string(s.GetString(), s.GetLength());
+}
 
 struct MidCase {
     int first, count;  // count < -100: Mid(first) without a count
@@ -62,19 +64,15 @@ TEST_P(CStringEdit, ClampsAndReturnsTheNewLength) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CStringEdit,
-    ::testing::Values(EditCase{true, 0, u"<", 0, u"<hello"}, EditCase{true, 5, u">", 0, u"hello>"},
-                      EditCase{true, 2, u"--", 0, u"he--llo"},
-                      EditCase{true, -4, u"x", 0, u"xhello"},
-                      EditCase{true, 99, u"x", 0, u"hellox"}, EditCase{true, 2, u"", 0, u"hello"},
-                      EditCase{true, 2, nullptr, 0, u"hello"},
-                      EditCase{false, 1, nullptr, 2, u"hlo"},
-                      EditCase{false, 0, nullptr, 1, u"ello"},
-                      EditCase{false, 3, nullptr, 99, u"hel"},
-                      EditCase{false, -2, nullptr, 1, u"ello"},
-                      EditCase{false, 2, nullptr, 0, u"hello"},
-                      EditCase{false, 2, nullptr, -3, u"hello"},
-                      EditCase{false, 5, nullptr, 1, u"hello"},
-                      EditCase{false, 8, nullptr, 1, u"hello"}));
+    ::testing::Values(
+        EditCase{true, 0, u"<", 0, u"<hello"}, EditCase{true, 5, u">", 0, u"hello>"},
+        EditCase{true, 2, u"--", 0, u"he--llo"}, EditCase{true, -4, u"x", 0, u"xhello"},
+        EditCase{true, 99, u"x", 0, u"hellox"}, EditCase{true, 2, u"", 0, u"hello"},
+        EditCase{true, 2, nullptr, 0, u"hello"}, EditCase{false, 1, nullptr, 2, u"hlo"},
+        EditCase{false, 0, nullptr, 1, u"ello"}, EditCase{false, 3, nullptr, 99, u"hel"},
+        EditCase{false, -2, nullptr, 1, u"ello"}, EditCase{false, 2, nullptr, 0, u"hello"},
+        EditCase{false, 2, nullptr, -3, u"hello"}, EditCase{false, 5, nullptr, 1, u"hello"},
+        EditCase{false, 8, nullptr, 1, u"hello"}));
 
 TEST(CString, InsertOfACharacterClampsToo) {
     CString text(u"ab");
@@ -91,7 +89,9 @@ struct FormatCase {
 
 class CStringFormat : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(CStringFormat, ProducesTheText) { EXPECT_EQ(S(GetParam().make()), GetParam().expected); }
+TEST_P(CStringFormat, ProducesTheText) {
+    EXPECT_EQ(S(GetParam().make()), GetParam().expected);
+}
 
 template <typename... A>
 CString Formatted(const WCHAR* format, A... args) {
@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{u"[  ab]", [] { return Formatted(u"[%4s]", u"ab"); }},
         FormatCase{u"[ab  ]", [] { return Formatted(u"[%-4s]", u"ab"); }},
         FormatCase{u"[ab]", [] { return Formatted(u"[%.2s]", u"abcdef"); }},
-        FormatCase{u"[(null)]", [] { return Formatted(u"[%s]", static_cast<const WCHAR*>(nullptr)); }},
+        FormatCase{u"[(null)]",
+                   [] { return Formatted(u"[%s]", static_cast<const WCHAR*>(nullptr)); }},
         FormatCase{u"-42|42|0042", [] { return Formatted(u"%d|%u|%04d", -42, 42u, 42); }},
         FormatCase{u"ff|FF|  1f", [] { return Formatted(u"%x|%X|%4x", 255, 255, 31); }},
         FormatCase{u"-1|4294967295", [] { return Formatted(u"%ld|%lu", -1, 0xFFFFFFFFu); }},

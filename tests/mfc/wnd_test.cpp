@@ -106,9 +106,9 @@ TEST_F(WndTest, HandleMapKeepsOnePermanentObjectPerHandle) {
     ASSERT_TRUE(first.Attach(edit));
     EXPECT_EQ(CWnd::FromHandle(edit), &first);
     EXPECT_EQ(CWnd::FromHandlePermanent(edit), &first);
-    EXPECT_FALSE(second.Attach(edit));      // already has an object
+    EXPECT_FALSE(second.Attach(edit));  // already has an object
     EXPECT_FALSE(second.SubclassWindow(edit));
-    EXPECT_FALSE(first.Attach(parent));     // this object already has a window
+    EXPECT_FALSE(first.Attach(parent));  // this object already has a window
     EXPECT_EQ(first.Detach(), edit);
     EXPECT_EQ(CWnd::FromHandlePermanent(edit), nullptr);
 

@@ -6,10 +6,9 @@
 
 class CDialogEx : public CDialog {
 public:
-  CDialogEx() noexcept = default;
-  explicit CDialogEx(UINT nIDTemplate, CWnd *pParentWnd = nullptr) noexcept
-      : CDialog(nIDTemplate, pParentWnd) {}
-  explicit CDialogEx(LPCWSTR lpszTemplateName,
-                     CWnd *pParentWnd = nullptr) noexcept
-      : CDialog(lpszTemplateName, pParentWnd) {}
+    CDialogEx() noexcept = default;
+    explicit CDialogEx(UINT nIDTemplate, CWnd* pParentWnd = nullptr) noexcept
+        : CDialog(nIDTemplate, pParentWnd) {}
+    explicit CDialogEx(LPCWSTR lpszTemplateName, CWnd* pParentWnd = nullptr) noexcept
+        : CDialog(lpszTemplateName, pParentWnd) {}
 };

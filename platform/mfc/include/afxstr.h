@@ -14,154 +14,154 @@
 
 class CStringW {
 public:
-  typedef WCHAR XCHAR;
-  typedef WCHAR *PXSTR;
-  typedef const WCHAR *PCXSTR;
+    typedef WCHAR XCHAR;
+    typedef WCHAR* PXSTR;
+    typedef const WCHAR* PCXSTR;
 
-  CStringW() noexcept = default;
-  CStringW(const CStringW &other);
-  CStringW(CStringW &&other) noexcept = default;
-  // A null pointer is the empty string; MAKEINTRESOURCE(id) loads string
-  // resource id.
-  CStringW(PCXSTR psz);
-  // The first nLength units of pch (which need not be terminated).
-  CStringW(PCXSTR pch, int nLength);
-  // nRepeat copies of ch.
-  explicit CStringW(WCHAR ch, int nRepeat = 1);
-  ~CStringW() = default;
+    CStringW() noexcept = default;
+    CStringW(const CStringW& other);
+    CStringW(CStringW&& other) noexcept = default;
+    // A null pointer is the empty string; MAKEINTRESOURCE(id) loads string
+    // resource id.
+    CStringW(PCXSTR psz);
+    // The first nLength units of pch (which need not be terminated).
+    CStringW(PCXSTR pch, int nLength);
+    // nRepeat copies of ch.
+    explicit CStringW(WCHAR ch, int nRepeat = 1);
+    ~CStringW() = default;
 
-  CStringW &operator=(const CStringW &other);
-  CStringW &operator=(CStringW &&other) noexcept = default;
-  CStringW &operator=(PCXSTR psz);
-  CStringW &operator=(WCHAR ch);
+    CStringW& operator=(const CStringW& other);
+    CStringW& operator=(CStringW&& other) noexcept = default;
+    CStringW& operator=(PCXSTR psz);
+    CStringW& operator=(WCHAR ch);
 
-  int GetLength() const noexcept { return static_cast<int>(m_str.size()); }
-  BOOL IsEmpty() const noexcept { return m_str.empty(); }
-  void Empty() noexcept { m_str.clear(); }
+    int GetLength() const noexcept { return static_cast<int>(m_str.size()); }
+    BOOL IsEmpty() const noexcept { return m_str.empty(); }
+    void Empty() noexcept { m_str.clear(); }
 
-  // Index 0 to GetLength(): the character there (the terminating NUL at
-  // GetLength()).
-  WCHAR GetAt(int iChar) const;
-  WCHAR operator[](int iChar) const { return GetAt(iChar); }
-  // Index 0 to GetLength() - 1.
-  void SetAt(int iChar, WCHAR ch);
+    // Index 0 to GetLength(): the character there (the terminating NUL at
+    // GetLength()).
+    WCHAR GetAt(int iChar) const;
+    WCHAR operator[](int iChar) const { return GetAt(iChar); }
+    // Index 0 to GetLength() - 1.
+    void SetAt(int iChar, WCHAR ch);
 
-  operator PCXSTR() const noexcept { return m_str.c_str(); }
-  PCXSTR GetString() const noexcept { return m_str.c_str(); }
+    operator PCXSTR() const noexcept { return m_str.c_str(); }
+    PCXSTR GetString() const noexcept { return m_str.c_str(); }
 
-  // Substrings, clamped to the text: a negative start or count counts as 0, a
-  // count that reaches past the end stops there, a start past the end gives the
-  // empty string.
-  CStringW Mid(int iFirst) const;
-  CStringW Mid(int iFirst, int nCount) const;
-  CStringW Left(int nCount) const;
-  CStringW Right(int nCount) const;
+    // Substrings, clamped to the text: a negative start or count counts as 0, a
+    // count that reaches past the end stops there, a start past the end gives the
+    // empty string.
+    CStringW Mid(int iFirst) const;
+    CStringW Mid(int iFirst, int nCount) const;
+    CStringW Left(int nCount) const;
+    CStringW Right(int nCount) const;
 
-  // Inserts at iIndex (clamped to 0 .. GetLength()); returns the new length.
-  int Insert(int iIndex, PCXSTR psz);
-  int Insert(int iIndex, WCHAR ch);
-  // Removes up to nCount units from iIndex (clamped); returns the new length.
-  int Delete(int iIndex, int nCount = 1);
+    // Inserts at iIndex (clamped to 0 .. GetLength()); returns the new length.
+    int Insert(int iIndex, PCXSTR psz);
+    int Insert(int iIndex, WCHAR ch);
+    // Removes up to nCount units from iIndex (clamped); returns the new length.
+    int Delete(int iIndex, int nCount = 1);
 
-  // The index of the first match at or after iStart, or -1.
-  int Find(WCHAR ch, int iStart = 0) const noexcept;
-  int Find(PCXSTR pszSub, int iStart = 0) const noexcept;
-  int ReverseFind(WCHAR ch) const noexcept;
-  int FindOneOf(PCXSTR pszCharSet) const noexcept;
+    // The index of the first match at or after iStart, or -1.
+    int Find(WCHAR ch, int iStart = 0) const noexcept;
+    int Find(PCXSTR pszSub, int iStart = 0) const noexcept;
+    int ReverseFind(WCHAR ch) const noexcept;
+    int FindOneOf(PCXSTR pszCharSet) const noexcept;
 
-  // Replaces every occurrence; returns how many were replaced.
-  int Replace(PCXSTR pszOld, PCXSTR pszNew);
-  int Replace(WCHAR chOld, WCHAR chNew) noexcept;
-  // Removes every occurrence of ch; returns how many were removed.
-  int Remove(WCHAR ch) noexcept;
+    // Replaces every occurrence; returns how many were replaced.
+    int Replace(PCXSTR pszOld, PCXSTR pszNew);
+    int Replace(WCHAR chOld, WCHAR chNew) noexcept;
+    // Removes every occurrence of ch; returns how many were removed.
+    int Remove(WCHAR ch) noexcept;
 
-  CStringW &MakeUpper() noexcept;
-  CStringW &MakeLower() noexcept;
-  CStringW &MakeReverse() noexcept;
+    CStringW& MakeUpper() noexcept;
+    CStringW& MakeLower() noexcept;
+    CStringW& MakeReverse() noexcept;
 
-  // White space as the character classes define it, or the given characters.
-  CStringW &Trim();
-  CStringW &Trim(WCHAR chTarget);
-  CStringW &Trim(PCXSTR pszTargets);
-  CStringW &TrimLeft();
-  CStringW &TrimLeft(WCHAR chTarget);
-  CStringW &TrimLeft(PCXSTR pszTargets);
-  CStringW &TrimRight();
-  CStringW &TrimRight(WCHAR chTarget);
-  CStringW &TrimRight(PCXSTR pszTargets);
+    // White space as the character classes define it, or the given characters.
+    CStringW& Trim();
+    CStringW& Trim(WCHAR chTarget);
+    CStringW& Trim(PCXSTR pszTargets);
+    CStringW& TrimLeft();
+    CStringW& TrimLeft(WCHAR chTarget);
+    CStringW& TrimLeft(PCXSTR pszTargets);
+    CStringW& TrimRight();
+    CStringW& TrimRight(WCHAR chTarget);
+    CStringW& TrimRight(PCXSTR pszTargets);
 
-  // printf-style formatting with the Windows meaning of the size prefixes: %s
-  // is a wide string, %hs / %S a narrow one, %c a wide character, l is 32 bits,
-  // ll and I64 64 bits. A malformed format raises CInvalidArgException.
-  void Format(PCXSTR pszFormat, ...);
-  void FormatV(PCXSTR pszFormat, va_list args);
-  void AppendFormat(PCXSTR pszFormat, ...);
-  void AppendFormatV(PCXSTR pszFormat, va_list args);
+    // printf-style formatting with the Windows meaning of the size prefixes: %s
+    // is a wide string, %hs / %S a narrow one, %c a wide character, l is 32 bits,
+    // ll and I64 64 bits. A malformed format raises CInvalidArgException.
+    void Format(PCXSTR pszFormat, ...);
+    void FormatV(PCXSTR pszFormat, va_list args);
+    void AppendFormat(PCXSTR pszFormat, ...);
+    void AppendFormatV(PCXSTR pszFormat, va_list args);
 
-  // Loads string resource nID; FALSE (and the string unchanged) when there is
-  // none.
-  BOOL LoadString(UINT nID);
-  BOOL LoadString(HINSTANCE hInstance, UINT nID);
+    // Loads string resource nID; FALSE (and the string unchanged) when there is
+    // none.
+    BOOL LoadString(UINT nID);
+    BOOL LoadString(HINSTANCE hInstance, UINT nID);
 
-  CStringW &operator+=(const CStringW &str);
-  CStringW &operator+=(PCXSTR psz);
-  CStringW &operator+=(WCHAR ch);
-  void Append(PCXSTR psz);
-  void Append(PCXSTR psz, int nLength);
-  void AppendChar(WCHAR ch);
+    CStringW& operator+=(const CStringW& str);
+    CStringW& operator+=(PCXSTR psz);
+    CStringW& operator+=(WCHAR ch);
+    void Append(PCXSTR psz);
+    void Append(PCXSTR psz, int nLength);
+    void AppendChar(WCHAR ch);
 
-  // Ordinal comparison by UTF-16 unit: < 0, 0 or > 0.
-  int Compare(PCXSTR psz) const noexcept;
-  // Ordinal comparison after lower-casing each unit.
-  int CompareNoCase(PCXSTR psz) const noexcept;
+    // Ordinal comparison by UTF-16 unit: < 0, 0 or > 0.
+    int Compare(PCXSTR psz) const noexcept;
+    // Ordinal comparison after lower-casing each unit.
+    int CompareNoCase(PCXSTR psz) const noexcept;
 
-  // Direct access: a buffer of at least nMinBufferLength units plus a NUL. The
-  // length is fixed again by ReleaseBuffer (-1: up to the first NUL).
-  PXSTR GetBuffer();
-  PXSTR GetBuffer(int nMinBufferLength);
-  PXSTR GetBufferSetLength(int nLength);
-  void ReleaseBuffer(int nNewLength = -1) noexcept;
-  void ReleaseBufferSetLength(int nNewLength) noexcept;
+    // Direct access: a buffer of at least nMinBufferLength units plus a NUL. The
+    // length is fixed again by ReleaseBuffer (-1: up to the first NUL).
+    PXSTR GetBuffer();
+    PXSTR GetBuffer(int nMinBufferLength);
+    PXSTR GetBufferSetLength(int nLength);
+    void ReleaseBuffer(int nNewLength = -1) noexcept;
+    void ReleaseBufferSetLength(int nNewLength) noexcept;
 
 private:
-  std::u16string m_str;
+    std::u16string m_str;
 };
 
 typedef CStringW CString;
 
-CStringW operator+(const CStringW &a, const CStringW &b);
-CStringW operator+(const CStringW &a, const WCHAR *b);
-CStringW operator+(const WCHAR *a, const CStringW &b);
-CStringW operator+(const CStringW &a, WCHAR b);
-CStringW operator+(WCHAR a, const CStringW &b);
+CStringW operator+(const CStringW& a, const CStringW& b);
+CStringW operator+(const CStringW& a, const WCHAR* b);
+CStringW operator+(const WCHAR* a, const CStringW& b);
+CStringW operator+(const CStringW& a, WCHAR b);
+CStringW operator+(WCHAR a, const CStringW& b);
 
-inline bool operator==(const CStringW &a, const CStringW &b) noexcept {
-  return a.Compare(b) == 0;
+inline bool operator==(const CStringW& a, const CStringW& b) noexcept {
+    return a.Compare(b) == 0;
 }
-inline bool operator==(const CStringW &a, const WCHAR *b) noexcept {
-  return a.Compare(b) == 0;
+inline bool operator==(const CStringW& a, const WCHAR* b) noexcept {
+    return a.Compare(b) == 0;
 }
-inline bool operator==(const WCHAR *a, const CStringW &b) noexcept {
-  return b.Compare(a) == 0;
+inline bool operator==(const WCHAR* a, const CStringW& b) noexcept {
+    return b.Compare(a) == 0;
 }
-inline bool operator!=(const CStringW &a, const CStringW &b) noexcept {
-  return a.Compare(b) != 0;
+inline bool operator!=(const CStringW& a, const CStringW& b) noexcept {
+    return a.Compare(b) != 0;
 }
-inline bool operator!=(const CStringW &a, const WCHAR *b) noexcept {
-  return a.Compare(b) != 0;
+inline bool operator!=(const CStringW& a, const WCHAR* b) noexcept {
+    return a.Compare(b) != 0;
 }
-inline bool operator!=(const WCHAR *a, const CStringW &b) noexcept {
-  return b.Compare(a) != 0;
+inline bool operator!=(const WCHAR* a, const CStringW& b) noexcept {
+    return b.Compare(a) != 0;
 }
-inline bool operator<(const CStringW &a, const CStringW &b) noexcept {
-  return a.Compare(b) < 0;
+inline bool operator<(const CStringW& a, const CStringW& b) noexcept {
+    return a.Compare(b) < 0;
 }
-inline bool operator>(const CStringW &a, const CStringW &b) noexcept {
-  return a.Compare(b) > 0;
+inline bool operator>(const CStringW& a, const CStringW& b) noexcept {
+    return a.Compare(b) > 0;
 }
-inline bool operator<=(const CStringW &a, const CStringW &b) noexcept {
-  return a.Compare(b) <= 0;
+inline bool operator<=(const CStringW& a, const CStringW& b) noexcept {
+    return a.Compare(b) <= 0;
 }
-inline bool operator>=(const CStringW &a, const CStringW &b) noexcept {
-  return a.Compare(b) >= 0;
+inline bool operator>=(const CStringW& a, const CStringW& b) noexcept {
+    return a.Compare(b) >= 0;
 }

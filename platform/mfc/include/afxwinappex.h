@@ -6,13 +6,13 @@
 #include "afxwin.h"
 
 class CWinAppEx : public CWinApp {
-  DECLARE_DYNAMIC(CWinAppEx)
+    DECLARE_DYNAMIC(CWinAppEx)
 public:
-  // bResourceSmartUpdate: whether the extended interface would refresh its
-  // resources.
-  explicit CWinAppEx(BOOL bResourceSmartUpdate = FALSE);
+    // bResourceSmartUpdate: whether the extended interface would refresh its
+    // resources.
+    explicit CWinAppEx(BOOL bResourceSmartUpdate = FALSE);
 
-  int ExitInstance() override;
+    int ExitInstance() override;
 
-  BOOL m_bResourceSmartUpdate;
+    BOOL m_bResourceSmartUpdate;
 };

@@ -17,91 +17,85 @@ namespace afx_internal {
 
 // Wrappers of one handle type (CWnd for HWND, CMenu for HMENU, CDC for HDC)
 // that FromHandle made for handles without a permanent object.
-template <typename Handle, typename Object> class TemporaryMap {
+template <typename Handle, typename Object>
+class TemporaryMap {
 public:
-  TemporaryMap() = default;
-  TemporaryMap(const TemporaryMap &) = delete;
-  TemporaryMap &operator=(const TemporaryMap &) = delete;
-  ~TemporaryMap() { DeleteAll(); }
+    TemporaryMap() = default;
+    TemporaryMap(const TemporaryMap&) = delete;
+    TemporaryMap& operator=(const TemporaryMap&) = delete;
+    ~TemporaryMap() { DeleteAll(); }
 
-  // The wrapper of the handle, made on first request.
-  Object *Lookup(Handle handle, Handle Object::*member) {
-    auto found = m_objects.find(handle);
-    if (found != m_objects.end())
-      return found->second;
-    auto object = std::make_unique<Object>();
-    object.get()->*member = handle;
-    m_objects.emplace(handle, object.get());
-    return object.release();
-  }
+    // The wrapper of the handle, made on first request.
+    Object* Lookup(Handle handle, Handle Object::*member) {
+        auto found = m_objects.find(handle);
+        if (found != m_objects.end()) return found->second;
+        auto object = std::make_unique<Object>();
+        object.get()->*member = handle;
+        m_objects.emplace(handle, object.get());
+        return object.release();
+    }
 
-  // Forgets the wrapper of a handle that has become permanent; it stays alive
-  // until the next clean-up, since a caller may still hold it.
-  void Retire(Handle handle) {
-    auto found = m_objects.find(handle);
-    if (found == m_objects.end())
-      return;
-    m_retired.push_back(found->second);
-    m_objects.erase(found);
-  }
+    // Forgets the wrapper of a handle that has become permanent; it stays alive
+    // until the next clean-up, since a caller may still hold it.
+    void Retire(Handle handle) {
+        auto found = m_objects.find(handle);
+        if (found == m_objects.end()) return;
+        m_retired.push_back(found->second);
+        m_objects.erase(found);
+    }
 
-  // Deletes every wrapper. Each lets go of its handle first, so nothing is
-  // destroyed.
-  void DeleteAll() noexcept {
-    for (auto &[handle, object] : m_objects)
-      Release(object);
-    for (Object *object : m_retired)
-      Release(object);
-    m_objects.clear();
-    m_retired.clear();
-  }
+    // Deletes every wrapper. Each lets go of its handle first, so nothing is
+    // destroyed.
+    void DeleteAll() noexcept {
+        for (auto& [handle, object] : m_objects) Release(object);
+        for (Object* object : m_retired) Release(object);
+        m_objects.clear();
+        m_retired.clear();
+    }
 
-  bool Contains(const Object *object) const noexcept {
-    for (const auto &[handle, candidate] : m_objects)
-      if (candidate == object)
-        return true;
-    return false;
-  }
+    bool Contains(const Object* object) const noexcept {
+        for (const auto& [handle, candidate] : m_objects)
+            if (candidate == object) return true;
+        return false;
+    }
 
 private:
-  static void Release(Object *object) noexcept {
-    object->Detach();
-    delete object;
-  }
+    static void Release(Object* object) noexcept {
+        object->Detach();
+        delete object;
+    }
 
-  std::unordered_map<Handle, Object *> m_objects;
-  std::vector<Object *> m_retired;
+    std::unordered_map<Handle, Object*> m_objects;
+    std::vector<Object*> m_retired;
 };
 
 struct ThreadState {
-  std::unordered_map<HWND, CWnd *> permanentWindows;
-  std::unordered_map<HMENU, CMenu *> permanentMenus;
-  TemporaryMap<HWND, CWnd> temporaryWindows;
-  TemporaryMap<HMENU, CMenu> temporaryMenus;
-  TemporaryMap<HDC, CDC> temporaryDCs;
+    std::unordered_map<HWND, CWnd*> permanentWindows;
+    std::unordered_map<HMENU, CMenu*> permanentMenus;
+    TemporaryMap<HWND, CWnd> temporaryWindows;
+    TemporaryMap<HMENU, CMenu> temporaryMenus;
+    TemporaryMap<HDC, CDC> temporaryDCs;
 
-  MSG lastSentMsg{}; // the message the current window procedure handles
-  int callDepth = 0; // window procedures of the framework now running
-  CDialog *dialogBeingCreated =
-      nullptr; // CDialog::CreateDialogWindow in progress
+    MSG lastSentMsg{};                      // the message the current window procedure handles
+    int callDepth = 0;                      // window procedures of the framework now running
+    CDialog* dialogBeingCreated = nullptr;  // CDialog::CreateDialogWindow in progress
 
-  CWinApp *app = nullptr;
-  CWinThread *thread = nullptr;
-  HINSTANCE instanceHandle = nullptr;
-  HINSTANCE resourceHandle = nullptr;
-  bool controlContainerEnabled = false;
+    CWinApp* app = nullptr;
+    CWinThread* thread = nullptr;
+    HINSTANCE instanceHandle = nullptr;
+    HINSTANCE resourceHandle = nullptr;
+    bool controlContainerEnabled = false;
 
-  // Deletes the temporary wrappers unless a window procedure is still running
-  // (one of them might hold a wrapper).
-  void DeleteTemporaryObjects() noexcept {
-    if (callDepth != 0)
-      return;
-    temporaryWindows.DeleteAll();
-    temporaryMenus.DeleteAll();
-    temporaryDCs.DeleteAll();
-  }
+    // Deletes the temporary wrappers unless a window procedure is still running
+    // (one of them might hold a wrapper).
+    void DeleteTemporaryObjects() noexcept {
+        if (callDepth != 0) return;
+        temporaryWindows.DeleteAll();
+        temporaryMenus.DeleteAll();
+        temporaryDCs.DeleteAll();
+    }
 };
 
-ThreadState &State() noexcept;
+ThreadState& State() noexcept;
 
-} // namespace afx_internal
+}  // namespace afx_internal

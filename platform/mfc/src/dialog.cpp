@@ -16,238 +16,208 @@ ON_COMMAND(IDOK, &CDialog::OnOK)
 ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
 END_MESSAGE_MAP()
 
-CDialog::CDialog(UINT nIDTemplate, CWnd *pParentWnd) noexcept
-    : m_lpszTemplateName(MAKEINTRESOURCEW(nIDTemplate)), m_nIDHelp(nIDTemplate),
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) noexcept
+    : m_lpszTemplateName(MAKEINTRESOURCEW(nIDTemplate)),
+      m_nIDHelp(nIDTemplate),
       m_pParentWnd(pParentWnd) {}
 
-CDialog::CDialog(LPCWSTR lpszTemplateName, CWnd *pParentWnd) noexcept
+CDialog::CDialog(LPCWSTR lpszTemplateName, CWnd* pParentWnd) noexcept
     : m_lpszTemplateName(lpszTemplateName), m_pParentWnd(pParentWnd) {
-  if (IS_INTRESOURCE(lpszTemplateName))
-    m_nIDHelp =
-        static_cast<UINT>(reinterpret_cast<ULONG_PTR>(lpszTemplateName));
+    if (IS_INTRESOURCE(lpszTemplateName))
+        m_nIDHelp = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(lpszTemplateName));
 }
 
 CDialog::~CDialog() {
-  if (m_hWnd != nullptr && FromHandlePermanent(m_hWnd) == this)
-    DestroyWindow();
+    if (m_hWnd != nullptr && FromHandlePermanent(m_hWnd) == this) DestroyWindow();
 }
 
 namespace {
 
 // The dialog template of that name among the program's resources, or null.
 LPCDLGTEMPLATEW LoadDialogTemplate(LPCWSTR lpszTemplateName) noexcept {
-  if (lpszTemplateName == nullptr)
-    return nullptr;
-  HINSTANCE hInstance = AfxGetResourceHandle();
-  HRSRC hResource = FindResourceW(hInstance, lpszTemplateName, RT_DIALOG);
-  if (hResource == nullptr)
-    return nullptr;
-  HGLOBAL hTemplate = LoadResource(hInstance, hResource);
-  if (hTemplate == nullptr)
-    return nullptr;
-  return static_cast<LPCDLGTEMPLATEW>(LockResource(hTemplate));
+    if (lpszTemplateName == nullptr) return nullptr;
+    HINSTANCE hInstance = AfxGetResourceHandle();
+    HRSRC hResource = FindResourceW(hInstance, lpszTemplateName, RT_DIALOG);
+    if (hResource == nullptr) return nullptr;
+    HGLOBAL hTemplate = LoadResource(hInstance, hResource);
+    if (hTemplate == nullptr) return nullptr;
+    return static_cast<LPCDLGTEMPLATEW>(LockResource(hTemplate));
 }
 
-CDialog *PermanentDialog(HWND hWnd) noexcept {
-  return static_cast<CDialog *>(AfxDynamicDownCast(
-      RUNTIME_CLASS(CDialog), CWnd::FromHandlePermanent(hWnd)));
+CDialog* PermanentDialog(HWND hWnd) noexcept {
+    return static_cast<CDialog*>(
+        AfxDynamicDownCast(RUNTIME_CLASS(CDialog), CWnd::FromHandlePermanent(hWnd)));
 }
 
-} // namespace
+}  // namespace
 
 // AfxDlgProc: the dialog procedure of every framework dialog. The first message
 // that reaches it attaches the window to the dialog object being created and
 // subclasses it; WM_INITDIALOG then runs the object's OnInitDialog. Everything
 // else is left to the dialog manager (FALSE).
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam) {
-  auto &state = State();
-  CDialog *dialog = PermanentDialog(hWnd);
-  if (dialog == nullptr) {
-    CDialog *creating = state.dialogBeingCreated;
-    if (creating == nullptr && message == WM_INITDIALOG)
-      creating = reinterpret_cast<CDialog *>(lParam);
-    if (creating != nullptr && creating->m_hWnd == nullptr &&
-        creating->SubclassWindow(hWnd)) {
-      state.dialogBeingCreated = nullptr;
-      dialog = creating;
+    auto& state = State();
+    CDialog* dialog = PermanentDialog(hWnd);
+    if (dialog == nullptr) {
+        CDialog* creating = state.dialogBeingCreated;
+        if (creating == nullptr && message == WM_INITDIALOG)
+            creating = reinterpret_cast<CDialog*>(lParam);
+        if (creating != nullptr && creating->m_hWnd == nullptr && creating->SubclassWindow(hWnd)) {
+            state.dialogBeingCreated = nullptr;
+            dialog = creating;
+        }
     }
-  }
-  if (message != WM_INITDIALOG)
-    return FALSE;
-  if (dialog == nullptr)
-    return TRUE;
-  try {
-    return dialog->OnInitDialog();
-  } catch (CException *e) {
-    if (CWinThread *thread = AfxGetThread()) {
-      MSG msg{hWnd, message, 0, lParam, 0, {0, 0}};
-      thread->ProcessWndProcException(e, &msg);
-    } else {
-      e->ReportError(MB_ICONEXCLAMATION);
+    if (message != WM_INITDIALOG) return FALSE;
+    if (dialog == nullptr) return TRUE;
+    try {
+        return dialog->OnInitDialog();
+    } catch (CException* e) {
+        if (CWinThread* thread = AfxGetThread()) {
+            MSG msg{hWnd, message, 0, lParam, 0, {0, 0}};
+            thread->ProcessWndProcException(e, &msg);
+        } else {
+            e->ReportError(MB_ICONEXCLAMATION);
+        }
+        e->Delete();
+        dialog->EndDialog(-1);
+        return FALSE;
     }
-    e->Delete();
-    dialog->EndDialog(-1);
-    return FALSE;
-  }
 }
 
-HWND CDialog::CreateDialogWindow(LPCDLGTEMPLATEW lpDialogTemplate,
-                                 HWND hWndParent) {
-  if (lpDialogTemplate == nullptr || m_hWnd != nullptr)
-    return nullptr;
-  auto &state = State();
-  struct Creating {
-    afx_internal::ThreadState &state;
-    CDialog *previous;
-    ~Creating() { state.dialogBeingCreated = previous; }
-  } creating{state, state.dialogBeingCreated};
-  state.dialogBeingCreated = this;
-  HWND hWnd = CreateDialogIndirectParamW(
-      AfxGetInstanceHandle(), lpDialogTemplate, hWndParent, &AfxDlgProc,
-      reinterpret_cast<LPARAM>(this));
-  if (hWnd != nullptr && m_hWnd == nullptr && !SubclassWindow(hWnd)) {
-    ::DestroyWindow(hWnd);
-    return nullptr;
-  }
-  return hWnd;
+HWND CDialog::CreateDialogWindow(LPCDLGTEMPLATEW lpDialogTemplate, HWND hWndParent) {
+    if (lpDialogTemplate == nullptr || m_hWnd != nullptr) return nullptr;
+    auto& state = State();
+    struct Creating {
+        afx_internal::ThreadState& state;
+        CDialog* previous;
+        ~Creating() { state.dialogBeingCreated = previous; }
+    } creating{state, state.dialogBeingCreated};
+    state.dialogBeingCreated = this;
+    HWND hWnd = CreateDialogIndirectParamW(AfxGetInstanceHandle(), lpDialogTemplate, hWndParent,
+                                           &AfxDlgProc, reinterpret_cast<LPARAM>(this));
+    if (hWnd != nullptr && m_hWnd == nullptr && !SubclassWindow(hWnd)) {
+        ::DestroyWindow(hWnd);
+        return nullptr;
+    }
+    return hWnd;
 }
 
-BOOL CDialog::CreateFromTemplate(LPCWSTR lpszTemplateName, CWnd *pParentWnd) {
-  if (lpszTemplateName != nullptr)
-    m_lpszTemplateName = lpszTemplateName;
-  if (IS_INTRESOURCE(m_lpszTemplateName) && m_nIDHelp == 0)
-    m_nIDHelp =
-        static_cast<UINT>(reinterpret_cast<ULONG_PTR>(m_lpszTemplateName));
-  m_pParentWnd = pParentWnd;
-  return CreateIndirect(LoadDialogTemplate(m_lpszTemplateName), pParentWnd);
+BOOL CDialog::CreateFromTemplate(LPCWSTR lpszTemplateName, CWnd* pParentWnd) {
+    if (lpszTemplateName != nullptr) m_lpszTemplateName = lpszTemplateName;
+    if (IS_INTRESOURCE(m_lpszTemplateName) && m_nIDHelp == 0)
+        m_nIDHelp = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(m_lpszTemplateName));
+    m_pParentWnd = pParentWnd;
+    return CreateIndirect(LoadDialogTemplate(m_lpszTemplateName), pParentWnd);
 }
 
-BOOL CDialog::Create(UINT nIDTemplate, CWnd *pParentWnd) {
-  return CreateFromTemplate(MAKEINTRESOURCEW(nIDTemplate), pParentWnd);
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
+    return CreateFromTemplate(MAKEINTRESOURCEW(nIDTemplate), pParentWnd);
 }
 
-BOOL CDialog::Create(LPCWSTR lpszTemplateName, CWnd *pParentWnd) {
-  return CreateFromTemplate(lpszTemplateName, pParentWnd);
+BOOL CDialog::Create(LPCWSTR lpszTemplateName, CWnd* pParentWnd) {
+    return CreateFromTemplate(lpszTemplateName, pParentWnd);
 }
 
-BOOL CDialog::CreateIndirect(LPCDLGTEMPLATEW lpDialogTemplate,
-                             CWnd *pParentWnd) {
-  return CreateDialogWindow(
-             lpDialogTemplate,
-             pParentWnd == nullptr ? nullptr : pParentWnd->m_hWnd) != nullptr;
+BOOL CDialog::CreateIndirect(LPCDLGTEMPLATEW lpDialogTemplate, CWnd* pParentWnd) {
+    return CreateDialogWindow(lpDialogTemplate,
+                              pParentWnd == nullptr ? nullptr : pParentWnd->m_hWnd) != nullptr;
 }
 
 // DoModal: the owner is the parent given to the constructor, else the
 // application's main window (unless that is this dialog), taken at its
 // top-level window.
 INT_PTR CDialog::DoModal() {
-  LPCDLGTEMPLATEW lpDialogTemplate = LoadDialogTemplate(m_lpszTemplateName);
-  if (lpDialogTemplate == nullptr || m_hWnd != nullptr)
-    return -1;
+    LPCDLGTEMPLATEW lpDialogTemplate = LoadDialogTemplate(m_lpszTemplateName);
+    if (lpDialogTemplate == nullptr || m_hWnd != nullptr) return -1;
 
-  HWND hWndOwner = m_pParentWnd == nullptr ? nullptr : m_pParentWnd->m_hWnd;
-  if (hWndOwner == nullptr) {
-    CWnd *pMainWnd = AfxGetMainWnd();
-    if (pMainWnd != nullptr && pMainWnd != this)
-      hWndOwner = pMainWnd->m_hWnd;
-  }
-  if (hWndOwner != nullptr)
-    hWndOwner = GetAncestor(hWndOwner, GA_ROOT);
-  const bool enableOwner = hWndOwner != nullptr && ::IsWindowEnabled(hWndOwner);
-  if (enableOwner)
-    ::EnableWindow(hWndOwner, FALSE);
-
-  struct Cleanup {
-    CDialog *dialog;
-    HWND owner;
-    bool enableOwner;
-    ~Cleanup() {
-      dialog->m_nFlags &= ~(WF_CONTINUEMODAL | WF_MODALLOOP);
-      if (enableOwner)
-        ::EnableWindow(owner, TRUE);
-      if (owner != nullptr && dialog->m_hWnd != nullptr &&
-          ::GetActiveWindow() == dialog->m_hWnd)
-        ::SetActiveWindow(owner);
-      dialog->DestroyWindow();
+    HWND hWndOwner = m_pParentWnd == nullptr ? nullptr : m_pParentWnd->m_hWnd;
+    if (hWndOwner == nullptr) {
+        CWnd* pMainWnd = AfxGetMainWnd();
+        if (pMainWnd != nullptr && pMainWnd != this) hWndOwner = pMainWnd->m_hWnd;
     }
-  } cleanup{this, hWndOwner, enableOwner};
+    if (hWndOwner != nullptr) hWndOwner = GetAncestor(hWndOwner, GA_ROOT);
+    const bool enableOwner = hWndOwner != nullptr && ::IsWindowEnabled(hWndOwner);
+    if (enableOwner) ::EnableWindow(hWndOwner, FALSE);
 
-  m_nModalResult = -1;
-  m_nFlags |= WF_CONTINUEMODAL;
-  try {
-    if (CreateDialogWindow(lpDialogTemplate, hWndOwner) != nullptr) {
-      if (ContinueModal()) {
-        DWORD flags = MLF_SHOWONIDLE;
-        if ((GetStyle() & DS_NOIDLEMSG) != 0)
-          flags |= MLF_NOIDLEMSG;
-        RunModalLoop(flags);
-      }
-      if (m_hWnd != nullptr)
-        SetWindowPos(nullptr, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE |
-                         SWP_NOZORDER);
-    }
-  } catch (CException *e) {
-    e->ReportError(MB_ICONEXCLAMATION);
-    e->Delete();
+    struct Cleanup {
+        CDialog* dialog;
+        HWND owner;
+        bool enableOwner;
+        ~Cleanup() {
+            dialog->m_nFlags &= ~(WF_CONTINUEMODAL | WF_MODALLOOP);
+            if (enableOwner) ::EnableWindow(owner, TRUE);
+            if (owner != nullptr && dialog->m_hWnd != nullptr &&
+                ::GetActiveWindow() == dialog->m_hWnd)
+                ::SetActiveWindow(owner);
+            dialog->DestroyWindow();
+        }
+    } cleanup{this, hWndOwner, enableOwner};
+
     m_nModalResult = -1;
-  }
-  return m_nModalResult;
+    m_nFlags |= WF_CONTINUEMODAL;
+    try {
+        if (CreateDialogWindow(lpDialogTemplate, hWndOwner) != nullptr) {
+            if (ContinueModal()) {
+                DWORD flags = MLF_SHOWONIDLE;
+                if ((GetStyle() & DS_NOIDLEMSG) != 0) flags |= MLF_NOIDLEMSG;
+                RunModalLoop(flags);
+            }
+            if (m_hWnd != nullptr)
+                SetWindowPos(
+                    nullptr, 0, 0, 0, 0,
+                    SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+        }
+    } catch (CException* e) {
+        e->ReportError(MB_ICONEXCLAMATION);
+        e->Delete();
+        m_nModalResult = -1;
+    }
+    return m_nModalResult;
 }
 
 BOOL CDialog::OnInitDialog() {
-  if (!UpdateData(FALSE)) {
-    EndDialog(-1);
-    return FALSE;
-  }
-  return TRUE;
+    if (!UpdateData(FALSE)) {
+        EndDialog(-1);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 void CDialog::OnOK() {
-  if (!UpdateData(TRUE))
-    return;
-  EndDialog(IDOK);
+    if (!UpdateData(TRUE)) return;
+    EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 void CDialog::EndDialog(int nResult) {
-  m_nModalResult = nResult;
-  if ((m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL)) != 0)
-    EndModalLoop(nResult);
-  if (m_hWnd != nullptr)
-    ::EndDialog(m_hWnd, nResult);
+    m_nModalResult = nResult;
+    if ((m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL)) != 0) EndModalLoop(nResult);
+    if (m_hWnd != nullptr) ::EndDialog(m_hWnd, nResult);
 }
 
 // Keyboard and mouse input for the dialog or one of its controls goes to the
 // dialog manager, which translates and dispatches it itself.
-BOOL CDialog::PreTranslateMessage(MSG *pMsg) {
-  if (CWnd::PreTranslateMessage(pMsg))
-    return TRUE;
-  if (pMsg == nullptr || m_hWnd == nullptr)
-    return FALSE;
-  const bool input =
-      (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) ||
-      (pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST);
-  if (!input)
-    return FALSE;
-  if (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd))
-    return FALSE;
-  return ::IsDialogMessageW(m_hWnd, pMsg);
+BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
+    if (CWnd::PreTranslateMessage(pMsg)) return TRUE;
+    if (pMsg == nullptr || m_hWnd == nullptr) return FALSE;
+    const bool input = (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) ||
+                       (pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST);
+    if (!input) return FALSE;
+    if (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd)) return FALSE;
+    return ::IsDialogMessageW(m_hWnd, pMsg);
 }
 
 // Commands the dialog does not handle go on to the application (ID_HELP among
 // them).
-BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void *pExtra,
-                       AFX_CMDHANDLERINFO *pHandlerInfo) {
-  if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-    return TRUE;
-  if (nCode != CN_COMMAND && nCode != CN_UPDATE_COMMAND_UI)
-    return FALSE;
-  CWinThread *thread = AfxGetThread();
-  if (thread != nullptr && thread->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-    return TRUE;
-  CWinApp *app = AfxGetApp();
-  return app != nullptr && static_cast<CWinThread *>(app) != thread &&
-         app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    if (nCode != CN_COMMAND && nCode != CN_UPDATE_COMMAND_UI) return FALSE;
+    CWinThread* thread = AfxGetThread();
+    if (thread != nullptr && thread->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    CWinApp* app = AfxGetApp();
+    return app != nullptr && static_cast<CWinThread*>(app) != thread &&
+           app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

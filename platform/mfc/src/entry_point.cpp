@@ -6,14 +6,12 @@
 
 #include <string>
 
-int main(int argc, char **argv) {
-  std::u16string commandLine;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1)
-      commandLine += u' ';
-    for (const char *p = argv[i]; *p != 0; ++p)
-      commandLine += static_cast<char16_t>(static_cast<unsigned char>(*p));
-  }
-  return AfxWinMain(GetModuleHandleW(nullptr), nullptr, commandLine.data(),
-                    SW_SHOWDEFAULT);
+int main(int argc, char** argv) {
+    std::u16string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) commandLine += u' ';
+        for (const char* p = argv[i]; *p != 0; ++p)
+            commandLine += static_cast<char16_t>(static_cast<unsigned char>(*p));
+    }
+    return AfxWinMain(GetModuleHandleW(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
 }

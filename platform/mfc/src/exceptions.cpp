@@ -18,120 +18,122 @@ IMPLEMENT_DYNAMIC(CResourceException, CSimpleException)
 namespace {
 
 // UTF-16 to UTF-8 for the error stream.
-std::string Utf8(const WCHAR *text) {
-  std::string out;
-  for (; *text != 0; ++text) {
-    char32_t c = *text;
-    if (c >= 0xD800 && c <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[1] - 0xDC00);
-      ++text;
+std::string Utf8(const WCHAR* text) {
+    std::string out;
+    for (; *text != 0; ++text) {
+        char32_t c = *text;
+        if (c >= 0xD800 && c <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[1] - 0xDC00);
+            ++text;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
     }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
+    return out;
 }
 
 // Copies text into a buffer of nMaxError units, cut and terminated.
 BOOL CopyMessage(LPCWSTR text, LPWSTR lpszError, UINT nMaxError) noexcept {
-  if (lpszError == nullptr || nMaxError == 0)
-    return FALSE;
-  UINT i = 0;
-  for (; i + 1 < nMaxError && text[i] != 0; ++i)
-    lpszError[i] = text[i];
-  lpszError[i] = 0;
-  return TRUE;
+    if (lpszError == nullptr || nMaxError == 0) return FALSE;
+    UINT i = 0;
+    for (; i + 1 < nMaxError && text[i] != 0; ++i) lpszError[i] = text[i];
+    lpszError[i] = 0;
+    return TRUE;
 }
 
-} // namespace
+}  // namespace
 
 void CException::Delete() noexcept {
-  if (m_bAutoDelete)
-    delete this;
+    if (m_bAutoDelete) delete this;
 }
 
-BOOL CException::GetErrorMessage(LPWSTR lpszError, UINT nMaxError,
-                                 PUINT pnHelpContext) const {
-  if (pnHelpContext != nullptr)
-    *pnHelpContext = 0;
-  if (lpszError != nullptr && nMaxError > 0)
-    *lpszError = 0;
-  return FALSE;
+BOOL CException::GetErrorMessage(LPWSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const {
+    if (pnHelpContext != nullptr) *pnHelpContext = 0;
+    if (lpszError != nullptr && nMaxError > 0) *lpszError = 0;
+    return FALSE;
 }
 
 int CException::ReportError(UINT, UINT nMessageID) {
-  WCHAR message[512];
-  CString text;
-  if (GetErrorMessage(message, 512, nullptr))
-    text = message;
-  else if (nMessageID == 0 || !text.LoadString(nMessageID))
-    text = u"An unsupported operation was attempted.";
-  try {
-    std::fprintf(stderr, "%s\n", Utf8(text).c_str());
-  } catch (...) {
-    // No memory even for the message: there is nothing more to tell.
-  }
-  return IDOK;
+    WCHAR message[512];
+    CString text;
+    if (GetErrorMessage(message, 512, nullptr))
+        text = message;
+    else if (nMessageID == 0 || !text.LoadString(nMessageID))
+        text = u"An unsupported operation was attempted.";
+    try {
+        std::fprintf(stderr, "%s\n", Utf8(text).c_str());
+    } catch (...) {
+        // No memory even for the message: there is nothing more to tell.
+    }
+    return IDOK;
 }
 
 BOOL CSimpleException::GetErrorMessage(LPWSTR lpszError, UINT nMaxError,
                                        PUINT pnHelpContext) const {
-  if (pnHelpContext != nullptr)
-    *pnHelpContext = 0;
-  return CopyMessage(Message(), lpszError, nMaxError);
+    if (pnHelpContext != nullptr) *pnHelpContext = 0;
+    return CopyMessage(Message(), lpszError, nMaxError);
 }
 
-LPCWSTR CMemoryException::Message() const noexcept { return u"Out of memory."; }
+LPCWSTR CMemoryException::Message() const noexcept {
+    return u"Out of memory.";
+}
 LPCWSTR CInvalidArgException::Message() const noexcept {
-  return u"Encountered an improper argument.";
+    return u"Encountered an improper argument.";
 }
 LPCWSTR CNotSupportedException::Message() const noexcept {
-  return u"An unsupported operation was attempted.";
+    return u"An unsupported operation was attempted.";
 }
 LPCWSTR CUserException::Message() const noexcept {
-  return u"The operation was stopped.";
+    return u"The operation was stopped.";
 }
 LPCWSTR CResourceException::Message() const noexcept {
-  return u"A required resource was unavailable.";
+    return u"A required resource was unavailable.";
 }
 
 // AfxThrowMemoryException: one static exception, so that throwing needs no
 // memory.
 void AFXAPI AfxThrowMemoryException() {
-  static CMemoryException memoryException(FALSE);
-  throw &memoryException;
+    static CMemoryException memoryException(FALSE);
+    throw &memoryException;
 }
 
 namespace {
 
-template <typename E> [[noreturn]] void ThrowNew() {
-  E *e = nullptr;
-  try {
-    e = new E;
-  } catch (...) {
-    AfxThrowMemoryException();
-  }
-  throw e;
+template <typename E>
+[[noreturn]] void ThrowNew() {
+    E* e = nullptr;
+    try {
+        e = new E;
+    } catch (...) {
+        AfxThrowMemoryException();
+    }
+    throw e;
 }
 
-} // namespace
+}  // namespace
 
-void AFXAPI AfxThrowInvalidArgException() { ThrowNew<CInvalidArgException>(); }
+void AFXAPI AfxThrowInvalidArgException() {
+    ThrowNew<CInvalidArgException>();
+}
 void AFXAPI AfxThrowNotSupportedException() {
-  ThrowNew<CNotSupportedException>();
+    ThrowNew<CNotSupportedException>();
 }
-void AFXAPI AfxThrowUserException() { ThrowNew<CUserException>(); }
-void AFXAPI AfxThrowResourceException() { ThrowNew<CResourceException>(); }
+void AFXAPI AfxThrowUserException() {
+    ThrowNew<CUserException>();
+}
+void AFXAPI AfxThrowResourceException() {
+    ThrowNew<CResourceException>();
+}

@@ -10,142 +10,126 @@
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 // CCmdTarget has no base map: the chain ends here.
-const AFX_MSGMAP *PASCAL CCmdTarget::GetThisMessageMap() {
-  static const AFX_MSGMAP_ENTRY entries[] = {
-      {0, 0, 0, 0, AfxSig_end, {nullptr}}};
-  static const AFX_MSGMAP map = {nullptr, &entries[0]};
-  return &map;
+const AFX_MSGMAP* PASCAL CCmdTarget::GetThisMessageMap() {
+    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, AfxSig_end, {nullptr}}};
+    static const AFX_MSGMAP map = {nullptr, &entries[0]};
+    return &map;
 }
 
-const AFX_MSGMAP *CCmdTarget::GetMessageMap() const {
-  return GetThisMessageMap();
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const {
+    return GetThisMessageMap();
 }
 
-const AFX_MSGMAP_ENTRY *AFXAPI AfxFindMessageEntry(const AFX_MSGMAP *pMap,
-                                                   UINT nMessage, UINT nCode,
-                                                   UINT nID) noexcept {
-  for (; pMap != nullptr; pMap = pMap->pfnGetBaseMap == nullptr
-                                     ? nullptr
-                                     : pMap->pfnGetBaseMap()) {
-    for (const AFX_MSGMAP_ENTRY *entry = pMap->lpEntries;
-         entry->nSig != AfxSig_end; ++entry) {
-      if (entry->nMessage == nMessage && entry->nCode == nCode &&
-          nID >= entry->nID && nID <= entry->nLastID)
-        return entry;
+const AFX_MSGMAP_ENTRY* AFXAPI AfxFindMessageEntry(const AFX_MSGMAP* pMap, UINT nMessage,
+                                                   UINT nCode, UINT nID) noexcept {
+    for (; pMap != nullptr;
+         pMap = pMap->pfnGetBaseMap == nullptr ? nullptr : pMap->pfnGetBaseMap()) {
+        for (const AFX_MSGMAP_ENTRY* entry = pMap->lpEntries; entry->nSig != AfxSig_end; ++entry) {
+            if (entry->nMessage == nMessage && entry->nCode == nCode && nID >= entry->nID &&
+                nID <= entry->nLastID)
+                return entry;
+        }
     }
-  }
-  return nullptr;
+    return nullptr;
 }
 
 // OnCmdMsg: a WM_COMMAND entry for (nCode, nID); CN_UPDATE_COMMAND_UI is never
 // handled here, since no entry of that kind exists.
-BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void *,
-                          AFX_CMDHANDLERINFO *pHandlerInfo) {
-  const AFX_MSGMAP_ENTRY *entry = AfxFindMessageEntry(
-      GetMessageMap(), WM_COMMAND, static_cast<UINT>(nCode), nID);
-  if (entry == nullptr)
-    return FALSE;
-  if (pHandlerInfo != nullptr) {
-    pHandlerInfo->pTarget = this;
-    pHandlerInfo->pmf = entry->pfn.pfn;
+BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void*, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    const AFX_MSGMAP_ENTRY* entry =
+        AfxFindMessageEntry(GetMessageMap(), WM_COMMAND, static_cast<UINT>(nCode), nID);
+    if (entry == nullptr) return FALSE;
+    if (pHandlerInfo != nullptr) {
+        pHandlerInfo->pTarget = this;
+        pHandlerInfo->pmf = entry->pfn.pfn;
+        return TRUE;
+    }
+    if (entry->nSig == AfxSigCmd_RANGE)
+        (this->*entry->pfn.pfnCmd_RANGE)(nID);
+    else
+        (this->*entry->pfn.pfnCmd_v)();
     return TRUE;
-  }
-  if (entry->nSig == AfxSigCmd_RANGE)
-    (this->*entry->pfn.pfnCmd_RANGE)(nID);
-  else
-    (this->*entry->pfn.pfnCmd_v)();
-  return TRUE;
 }
 
 // WM_COMMAND: from a menu or accelerator (no control) it is a command; from a
 // control, the notification code in the high word of wParam picks the entry.
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const UINT nID = LOWORD(wParam);
-  const int nCode = lParam == 0 ? CN_COMMAND : static_cast<int>(HIWORD(wParam));
-  if (nID == 0)
-    return FALSE;
-  return OnCmdMsg(nID, nCode, nullptr, nullptr);
+    const UINT nID = LOWORD(wParam);
+    const int nCode = lParam == 0 ? CN_COMMAND : static_cast<int>(HIWORD(wParam));
+    if (nID == 0) return FALSE;
+    return OnCmdMsg(nID, nCode, nullptr, nullptr);
 }
 
-BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam,
-                    LRESULT *pResult) {
-  LRESULT result = 0;
-  if (message == WM_COMMAND) {
-    if (!OnCommand(wParam, lParam))
-      return FALSE;
-    if (pResult != nullptr)
-      *pResult = 1;
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    LRESULT result = 0;
+    if (message == WM_COMMAND) {
+        if (!OnCommand(wParam, lParam)) return FALSE;
+        if (pResult != nullptr) *pResult = 1;
+        return TRUE;
+    }
+
+    const AFX_MSGMAP_ENTRY* entry = AfxFindMessageEntry(GetMessageMap(), message, 0, 0);
+    if (entry == nullptr) return FALSE;
+
+    const MessageMapFunctions& f = entry->pfn;
+    switch (entry->nSig) {
+        case AfxSig_v_v:
+            (this->*f.pfn_v_v)();
+            break;
+        case AfxSig_h_v:
+            result = reinterpret_cast<LRESULT>((this->*f.pfn_h_v)());
+            break;
+        case AfxSig_u_v:
+            result = static_cast<LRESULT>((this->*f.pfn_u_v)());
+            break;
+        case AfxSig_v_W_p:
+            (this->*f.pfn_v_W_p)(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), CPoint(lParam));
+            break;
+        case AfxSig_v_u_W:
+            (this->*f.pfn_v_u_W)(static_cast<UINT>(wParam),
+                                 CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));
+            break;
+        case AfxSig_v_u_l:
+            (this->*f.pfn_v_u_l)(static_cast<UINT>(wParam), lParam);
+            break;
+        case AfxSig_v_W:
+            (this->*f.pfn_v_W)(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
+            break;
+        case AfxSig_i_CREATE:
+            result = (this->*f.pfn_i_CREATE)(reinterpret_cast<LPCREATESTRUCT>(lParam));
+            break;
+        case AfxSig_v_u_ii:
+            (this->*f.pfn_v_u_ii)(static_cast<UINT>(wParam), static_cast<short>(LOWORD(lParam)),
+                                  static_cast<short>(HIWORD(lParam)));
+            break;
+        case AfxSig_v_up:
+            (this->*f.pfn_v_up)(static_cast<UINT_PTR>(wParam));
+            break;
+        case AfxSig_v_uuu:
+            (this->*f.pfn_v_uuu)(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+            break;
+        case AfxSig_v_u_p:
+            (this->*f.pfn_v_u_p)(static_cast<UINT>(wParam), CPoint(lParam));
+            break;
+        case AfxSig_b_D:
+            result = (this->*f.pfn_b_D)(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
+            break;
+        case AfxSig_v_b_u:
+            (this->*f.pfn_v_b_u)(static_cast<BOOL>(wParam), static_cast<UINT>(lParam));
+            break;
+        case AfxSig_v_M_u_b:
+            (this->*f.pfn_v_M_u_b)(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)),
+                                   LOWORD(lParam), static_cast<BOOL>(HIWORD(lParam)));
+            break;
+        case AfxSig_b_HELPINFO:
+            result = (this->*f.pfn_b_HELPINFO)(reinterpret_cast<HELPINFO*>(lParam));
+            break;
+        case AfxSig_l_w_l:
+            result = (this->*f.pfn_l_w_l)(wParam, lParam);
+            break;
+        default:
+            return FALSE;
+    }
+    if (pResult != nullptr) *pResult = result;
     return TRUE;
-  }
-
-  const AFX_MSGMAP_ENTRY *entry =
-      AfxFindMessageEntry(GetMessageMap(), message, 0, 0);
-  if (entry == nullptr)
-    return FALSE;
-
-  const MessageMapFunctions &f = entry->pfn;
-  switch (entry->nSig) {
-  case AfxSig_v_v:
-    (this->*f.pfn_v_v)();
-    break;
-  case AfxSig_h_v:
-    result = reinterpret_cast<LRESULT>((this->*f.pfn_h_v)());
-    break;
-  case AfxSig_u_v:
-    result = static_cast<LRESULT>((this->*f.pfn_u_v)());
-    break;
-  case AfxSig_v_W_p:
-    (this->*f.pfn_v_W_p)(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)),
-                         CPoint(lParam));
-    break;
-  case AfxSig_v_u_W:
-    (this->*f.pfn_v_u_W)(static_cast<UINT>(wParam),
-                         CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));
-    break;
-  case AfxSig_v_u_l:
-    (this->*f.pfn_v_u_l)(static_cast<UINT>(wParam), lParam);
-    break;
-  case AfxSig_v_W:
-    (this->*f.pfn_v_W)(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
-    break;
-  case AfxSig_i_CREATE:
-    result = (this->*f.pfn_i_CREATE)(reinterpret_cast<LPCREATESTRUCT>(lParam));
-    break;
-  case AfxSig_v_u_ii:
-    (this->*f.pfn_v_u_ii)(static_cast<UINT>(wParam),
-                          static_cast<short>(LOWORD(lParam)),
-                          static_cast<short>(HIWORD(lParam)));
-    break;
-  case AfxSig_v_up:
-    (this->*f.pfn_v_up)(static_cast<UINT_PTR>(wParam));
-    break;
-  case AfxSig_v_uuu:
-    (this->*f.pfn_v_uuu)(static_cast<UINT>(wParam), LOWORD(lParam),
-                         HIWORD(lParam));
-    break;
-  case AfxSig_v_u_p:
-    (this->*f.pfn_v_u_p)(static_cast<UINT>(wParam), CPoint(lParam));
-    break;
-  case AfxSig_b_D:
-    result = (this->*f.pfn_b_D)(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
-    break;
-  case AfxSig_v_b_u:
-    (this->*f.pfn_v_b_u)(static_cast<BOOL>(wParam), static_cast<UINT>(lParam));
-    break;
-  case AfxSig_v_M_u_b:
-    (this->*f.pfn_v_M_u_b)(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)),
-                           LOWORD(lParam), static_cast<BOOL>(HIWORD(lParam)));
-    break;
-  case AfxSig_b_HELPINFO:
-    result = (this->*f.pfn_b_HELPINFO)(reinterpret_cast<HELPINFO *>(lParam));
-    break;
-  case AfxSig_l_w_l:
-    result = (this->*f.pfn_l_w_l)(wParam, lParam);
-    break;
-  default:
-    return FALSE;
-  }
-  if (pResult != nullptr)
-    *pResult = result;
-  return TRUE;
 }

@@ -1,0 +1,304 @@
+// The main dialog as a person uses it: its start-up state, the two buttons and
+// their undoable steps, the plain controls beside them, the keyboard interface,
+// the ways to end it, the system menu, and the icon drawn when minimised.
+#include <afxwin.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "demo_app/demo_fixture.h"
+
+namespace {
+
+using demo_test::DemoTest;
+using demo_test::Press;
+using demo_test::SelectionOf;
+using demo_test::TextOf;
+using demo_test::Type;
+
+using Selection = std::pair<int, int>;
+
+TEST_F(DemoTest, StartsWithTheInitialTextsAndEmptyHistories) {
+    CreateModeless();
+    EXPECT_EQ(TextOf(Item(IDC_PALIMP_SINGLELINE)), u"Single-line");
+    EXPECT_EQ(TextOf(Item(IDC_PALIMP_MULTILINE)), u"Multi-line");
+    EXPECT_EQ(TextOf(Item(IDC_EDIT_SINGLELINE)), u"");
+    EXPECT_EQ(TextOf(Item(IDC_EDIT_MULTILINE)), u"");
+    EXPECT_EQ(dialog.m_editSingleLine.m_hWnd, Item(IDC_PALIMP_SINGLELINE));
+    EXPECT_EQ(dialog.m_editMultiLine.m_hWnd, Item(IDC_PALIMP_MULTILINE));
+    EXPECT_EQ(GetFocus(), Item(IDC_PALIMP_SINGLELINE));
+    for (int id : {IDC_PALIMP_SINGLELINE, IDC_PALIMP_MULTILINE}) {
+        const std::u16string before = TextOf(Item(id));
+        EXPECT_EQ(SendMessageW(Item(id), WM_UNDO, 0, 0), 1);
+        SendMessageW(Item(id), ID_EDIT_REDO, 0, 0);
+        EXPECT_EQ(TextOf(Item(id)),
+                  before);  // nothing recorded during the initialisation
+    }
+}
+
+TEST_F(DemoTest, SetTextIsOneUndoableStep) {
+    CreateModeless();
+    HWND single = Item(IDC_PALIMP_SINGLELINE);
+    SendMessageW(Item(IDC_SET_SINGLELINE_TEXT), BM_CLICK, 0, 0);
+    EXPECT_EQ(TextOf(single), u"Text");
+    EXPECT_EQ(dialog.m_strSingleLine, CString(u"Text"));
+    SendMessageW(single, WM_UNDO, 0, 0);
+    EXPECT_EQ(TextOf(single), u"Single-line");
+    EXPECT_EQ(SelectionOf(single), Selection(0, 11));  // the previous text, all selected
+    SendMessageW(single, ID_EDIT_REDO, 0, 0);
+    EXPECT_EQ(TextOf(single), u"Text");
+    EXPECT_EQ(TextOf(Item(IDC_PALIMP_MULTILINE)), u"Multi-line");
+}
+
+TEST_F(DemoTest, PressingWhileTheControlShowsTextRecordsNothing) {
+    CreateModeless();
+    HWND single = Item(IDC_PALIMP_SINGLELINE);
+    HWND button = Item(IDC_SET_SINGLELINE_TEXT);
+    SendMessageW(button, BM_CLICK, 0, 0);
+    SendMessageW(single, EM_SETSEL, 2, 2);
+    SendMessageW(button, BM_CLICK, 0, 0);  // already "Text": nothing is written
+    EXPECT_EQ(SelectionOf(single), Selection(2, 2));
+    SendMessageW(single, WM_UNDO, 0, 0);
+    EXPECT_EQ(TextOf(single), u"Single-line");  // one step only
+    SendMessageW(single, WM_UNDO, 0, 0);
+    EXPECT_EQ(TextOf(single), u"Single-line");
+
+    // After the text changed again, the next press records again.
+    SendMessageW(single, ID_EDIT_REDO, 0, 0);
+    SendMessageW(single, EM_SETSEL, 4, 4);
+    SendMessageW(single, WM_CHAR, u'!', 1);
+    SendMessageW(button, BM_CLICK, 0, 0);
+    EXPECT_EQ(TextOf(single), u"Text");
+    SendMessageW(single, WM_UNDO, 0, 0);
+    EXPECT_EQ(TextOf(single), u"Text!");
+}
+
+TEST_F(DemoTest, SetTextOnOneControlLeavesTheOthersHistoryAloneWhateverItsLength) {
+    CreateModeless();
+    HWND multi = Item(IDC_PALIMP_MULTILINE);
+    // A long text in the multi-line control, with a redo step waiting and the
+    // caret in it.
+    const std::u16string longText(300, u'm');
+    SendMessageW(multi, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(longText.c_str()));
+    SendMessageW(multi, WM_UNDO, 0, 0);
+    SendMessageW(multi, ID_EDIT_REDO, 0, 0);
+    SendMessageW(multi, WM_UNDO, 0, 0);
+    EXPECT_EQ(TextOf(multi), u"Multi-line");
+    SendMessageW(multi, ID_EDIT_REDO, 0, 0);
+    SendMessageW(multi, EM_SETSEL, 5, 5);
+
+    SendMessageW(Item(IDC_SET_SINGLELINE_TEXT), BM_CLICK, 0, 0);
+    EXPECT_EQ(TextOf(multi), longText);
+    EXPECT_EQ(SelectionOf(multi), Selection(5, 5));  // not rewritten, caret where it was
+    SendMessageW(multi, WM_UNDO, 0, 0);
+    EXPECT_EQ(TextOf(multi),
+              u"Multi-line");  // the last step is still the 300 characters
+}
+
+TEST_F(DemoTest, TheMultiLineButtonReplacesLineBreaksToo) {
+    CreateModeless();
+    HWND multi = Item(IDC_PALIMP_MULTILINE);
+    SendMessageW(multi, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"one\r\ntwo\r\nthree"));
+    SendMessageW(Item(IDC_SET_MULTILINE_TEXT), BM_CLICK, 0, 0);
+    EXPECT_EQ(TextOf(multi), u"Text");
+    EXPECT_EQ(SendMessageW(multi, EM_GETLINECOUNT, 0, 0), 1);
+    SendMessageW(multi, WM_UNDO, 0, 0);
+    EXPECT_EQ(TextOf(multi), u"one\r\ntwo\r\nthree");
+    EXPECT_EQ(TextOf(Item(IDC_PALIMP_SINGLELINE)), u"Single-line");
+}
+
+TEST_F(DemoTest, PlainControlsKeepTheirOwnSingleLevelUndo) {
+    CreateModeless();
+    HWND plain = Item(IDC_EDIT_SINGLELINE);
+    SetFocus(plain);
+    Type(u"ab");
+    Pump();
+    SendMessageW(Item(IDC_SET_SINGLELINE_TEXT), BM_CLICK, 0, 0);
+    SendMessageW(Item(IDC_SET_MULTILINE_TEXT), BM_CLICK, 0, 0);
+    EXPECT_EQ(TextOf(plain), u"ab");
+    EXPECT_EQ(TextOf(Item(IDC_EDIT_MULTILINE)), u"");
+    SendMessageW(plain, WM_UNDO, 0, 0);
+    EXPECT_EQ(TextOf(plain), u"");
+    SendMessageW(plain, WM_UNDO, 0, 0);  // undoing again redoes
+    EXPECT_EQ(TextOf(plain), u"ab");
+}
+
+TEST_F(DemoTest, TypingIntoTheUpperControlsIsUndoneStepByStep) {
+    CreateModeless();
+    HWND single = Item(IDC_PALIMP_SINGLELINE);
+    SendMessageW(single, EM_SETSEL, 11, 11);
+    Type(u"xy");
+    Pump();
+    EXPECT_EQ(TextOf(single), u"Single-linexy");
+    Press('Z', {VK_CONTROL});
+    Pump();
+    EXPECT_EQ(TextOf(single), u"Single-linex");
+    Press('Y', {VK_CONTROL});
+    Pump();
+    EXPECT_EQ(TextOf(single), u"Single-linexy");
+}
+
+TEST_F(DemoTest, AltSAndAltTPressTheButtons) {
+    CreateModeless();
+    Press('S', {VK_MENU});
+    Pump();
+    EXPECT_EQ(TextOf(Item(IDC_PALIMP_SINGLELINE)), u"Text");
+    EXPECT_EQ(TextOf(Item(IDC_PALIMP_MULTILINE)), u"Multi-line");
+    Press('T', {VK_MENU});
+    Pump();
+    EXPECT_EQ(TextOf(Item(IDC_PALIMP_MULTILINE)), u"Text");
+}
+
+TEST_F(DemoTest, TabAndShiftTabFollowTheTemplateOrder) {
+    CreateModeless();
+    const int order[] = {IDC_PALIMP_SINGLELINE, IDC_PALIMP_MULTILINE,    IDC_EDIT_SINGLELINE,
+                         IDC_EDIT_MULTILINE,    IDC_SET_SINGLELINE_TEXT, IDC_SET_MULTILINE_TEXT};
+    for (int i = 1; i <= 6; ++i) {
+        Press(VK_TAB);
+        Pump();
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), order[i % 6]) << "after " << i << " tabs";
+    }
+    Press(VK_TAB, {VK_SHIFT});
+    Pump();
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_SET_MULTILINE_TEXT);
+}
+
+TEST_F(DemoTest, TheSystemMenuEndsWithTheAboutItemWhichDoesNothing) {
+    CreateModeless();
+    CMenu* menu = dialog.GetSystemMenu(FALSE);
+    ASSERT_NE(menu, nullptr);
+    const int count = static_cast<int>(menu->GetMenuItemCount());
+    ASSERT_GE(count, 3);
+    EXPECT_EQ(menu->GetMenuState(static_cast<UINT>(count - 2), MF_BYPOSITION) & MF_SEPARATOR,
+              static_cast<UINT>(MF_SEPARATOR));
+    CString label;
+    EXPECT_EQ(menu->GetMenuString(static_cast<UINT>(count - 1), label, MF_BYPOSITION), 19);
+    EXPECT_EQ(label, CString(u"&About PalimpApp..."));
+    EXPECT_EQ(menu->GetMenuItemID(count - 1), static_cast<UINT>(IDM_ABOUTBOX));
+
+    SendMessageW(dialog.m_hWnd, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(dialog.m_hWnd));
+}
+
+TEST_F(DemoTest, TheIconIsSetAndDrawnCentredWhenMinimised) {
+    CreateModeless();
+    ASSERT_NE(dialog.m_hIcon, nullptr);
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(dialog.m_hWnd, WM_GETICON, ICON_BIG, 0)),
+              dialog.m_hIcon);
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(dialog.m_hWnd, WM_GETICON, ICON_SMALL, 0)),
+              dialog.m_hIcon);
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(dialog.m_hWnd, WM_QUERYDRAGICON, 0, 0)),
+              dialog.m_hIcon);
+
+    ShowWindow(dialog.m_hWnd, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(dialog.m_hWnd));
+    // The dialog's own painting, read before its children paint themselves over it (the
+    // layer keeps a minimised window's size, and so its children's places).
+    SendMessageW(dialog.m_hWnd, WM_PAINT, 0, 0);
+
+    RECT client{};
+    GetClientRect(dialog.m_hWnd, &client);
+    const int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
+    const int x = (client.right - cx + 1) / 2, y = (client.bottom - cy + 1) / 2;
+    HDC dc = GetDC(dialog.m_hWnd);
+    const COLORREF background = GetPixel(dc, 1, 1);
+    // Nothing but the icon was drawn over the background, and only in the centred square.
+    std::vector<COLORREF> square;
+    int changed = 0, outside = 0;
+    for (int py = 0; py < client.bottom; ++py)
+        for (int px = 0; px < client.right; ++px) {
+            const COLORREF pixel = GetPixel(dc, px, py);
+            const bool inSquare = px >= x && px < x + cx && py >= y && py < y + cy;
+            if (inSquare) square.push_back(pixel);
+            if (pixel == background) continue;
+            ++changed;
+            if (!inSquare) ++outside;
+        }
+    EXPECT_GT(changed, cx * cy / 4);
+    EXPECT_EQ(outside, 0);
+
+    // The same icon drawn at the centred place over the same background gives the same
+    // square, pixel for pixel (a place one pixel off would not).
+    HBRUSH brush = CreateSolidBrush(background);
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+    ASSERT_TRUE(DrawIcon(dc, x, y, dialog.m_hIcon));
+    size_t i = 0, different = 0;
+    for (int py = y; py < y + cy; ++py)
+        for (int px = x; px < x + cx; ++px) different += GetPixel(dc, px, py) != square[i++];
+    EXPECT_EQ(different, 0u);
+    ReleaseDC(dialog.m_hWnd, dc);
+}
+
+// ---- modal runs --------------------------------------------------------------------
+
+TEST_F(DemoTest, EnterInEachEditControlEndsTheDialogWithOk) {
+    for (int id :
+         {IDC_PALIMP_SINGLELINE, IDC_PALIMP_MULTILINE, IDC_EDIT_SINGLELINE, IDC_EDIT_MULTILINE}) {
+        demo_test::TestDialog fresh;
+        const INT_PTR result = RunModal(fresh, {[&] {
+                                            HWND edit = GetDlgItem(fresh.m_hWnd, id);
+                                            SetFocus(edit);
+                                            SendMessageW(edit, EM_SETSEL, 0, 0);
+                                            Type(u"q");
+                                            Press(VK_RETURN);
+                                        }});
+        EXPECT_EQ(result, IDOK) << id;
+        EXPECT_EQ(fresh.m_hWnd, nullptr);
+        // OK read the controls into the members before the dialog ended.
+        EXPECT_EQ(fresh.m_strSingleLine,
+                  CString(id == IDC_PALIMP_SINGLELINE ? u"qSingle-line" : u"Single-line"));
+        EXPECT_EQ(fresh.m_strMultiLine,
+                  CString(id == IDC_PALIMP_MULTILINE ? u"qMulti-line" : u"Multi-line"));
+    }
+}
+
+struct CancelCase {
+    const char* name;
+    std::deque<std::function<void(HWND)>> steps;
+};
+
+class DemoCancel : public DemoTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(DemoCancel, EndsTheDialogWithCancel) {
+    std::deque<std::function<void()>> steps;
+    for (const auto& step : GetParam().steps) steps.push_back([&] { step(dialog.m_hWnd); });
+    EXPECT_EQ(RunModal(dialog, steps), IDCANCEL);
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DemoCancel,
+    ::testing::Values(
+        CancelCase{"Esc", {[](HWND) { Press(VK_ESCAPE); }}},
+        CancelCase{"SystemMenuClose",
+                   {[](HWND dlg) { PostMessageW(dlg, WM_SYSCOMMAND, SC_CLOSE, 0); }}},
+        CancelCase{"CloseMessage", {[](HWND dlg) { PostMessageW(dlg, WM_CLOSE, 0, 0); }}},
+        // Alt+Space opens the system menu; Close is chosen by its mnemonic.
+        CancelCase{"AltSpaceThenC",
+                   {[](HWND) { Press(VK_SPACE, {VK_MENU}); }, [](HWND) { Press('C'); }}}),
+    [](const ::testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
+
+TEST_F(DemoTest, ButtonsWorkInsideTheModalLoop) {
+    std::u16string seen;
+    const INT_PTR result =
+        RunModal(dialog, {
+                             [] { Press('S', {VK_MENU}); },
+                             [&] {
+                                 seen = TextOf(GetDlgItem(dialog.m_hWnd, IDC_PALIMP_SINGLELINE));
+                                 SetFocus(GetDlgItem(dialog.m_hWnd, IDC_PALIMP_SINGLELINE));
+                                 Press('Z', {VK_CONTROL});
+                             },
+                             [] { Press(VK_RETURN); },
+                         });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(seen, u"Text");
+    EXPECT_EQ(dialog.m_strSingleLine,
+              CString(u"Single-line"));  // the undo came first
+}
+
+}  // namespace
