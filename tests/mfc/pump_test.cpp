@@ -88,6 +88,7 @@ TEST_F(PumpTest, WindowsWithoutAnObjectAreSkippedAndTheWalkEndsAtTheTopLevelWind
     CWalker<CEdit> popupEditObject(walk, "popup-edit");
     ASSERT_TRUE(popupEditObject.SubclassWindow(popupEdit));
 
+    SetFocus(edit);
     Press('C');
     PumpAll();
     SetFocus(popupEdit);
