@@ -860,12 +860,14 @@ void PumpWhileAlive(HWND hwnd) {
 }
 
 TEST_F(MenuLoopTest, TheSystemMenuOpensFromTheCaptionByMouse) {
+    enum class Way { PressOnTheBox, RightClickOnTheCaption, DoubleClickOnTheBox };
     struct Case {
         const char* name;
-        bool rightClickOnCaption;  // else a left press on the system-menu box
+        Way way;
     };
-    const Case cases[] = {{"press on the system-menu box", false},
-                          {"right click on the caption", true}};
+    const Case cases[] = {{"press on the system-menu box, then Close", Way::PressOnTheBox},
+                          {"right click on the caption, then Close", Way::RightClickOnTheCaption},
+                          {"double click on the system-menu box", Way::DoubleClickOnTheBox}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HWND hwnd =
@@ -885,19 +887,27 @@ TEST_F(MenuLoopTest, TheSystemMenuOpensFromTheCaptionByMouse) {
         HMENU shown = nullptr;
         g_onIdle = [&](HWND menuWindow) {
             shown = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+            if (c.way == Way::DoubleClickOnTheBox) return;  // the second click is queued
             RECT close{};
             ASSERT_TRUE(GetMenuItemRect(hwnd, shown, static_cast<UINT>(GetMenuItemCount(shown) - 1),
                                         &close));
             Click(Centre(close));
         };
-        if (c.rightClickOnCaption) {
-            Click(caption, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
-        } else {
-            Click(box);
+        switch (c.way) {
+            case Way::PressOnTheBox:
+                Click(box);
+                break;
+            case Way::RightClickOnTheCaption:
+                Click(caption, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+                break;
+            case Way::DoubleClickOnTheBox:
+                Click(box);
+                Click(box);
+                break;
         }
         PumpWhileAlive(hwnd);
-        EXPECT_EQ(shown != nullptr, true);
-        EXPECT_FALSE(IsWindow(hwnd)) << "Close, chosen with the mouse, closes the window";
+        EXPECT_TRUE(c.way == Way::DoubleClickOnTheBox || shown != nullptr);
+        EXPECT_FALSE(IsWindow(hwnd)) << "Close closes the window";
     }
 }
 

@@ -49,6 +49,8 @@ struct MenuTracking {
     bool dismissing = false;        // a press outside closes the menu once its release is eaten
     MenuTracking* outer = nullptr;  // a tracking that this one (TPM_RECURSE) interrupts
     std::optional<RECT> exclude;    // TPMPARAMS: screen area the menu must not cover
+    DWORD boxPressTime = 0;         // a system menu opened by a press on its box: when
+    bool openedFromBox = false;
 };
 
 MenuTracking* g_active = nullptr;
@@ -441,6 +443,14 @@ void OnMouse(MenuTracking& t, const MSG& msg) {
             // release goes anywhere.
             if (!inside) {
                 t.dismissing = true;
+                // A second press on the system-menu box soon after the first is a double
+                // click on it, which closes the window.
+                if (t.openedFromBox && GetTickCount() - t.boxPressTime <= GetDoubleClickTime() &&
+                    SendMessageW(t.owner, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) ==
+                        HTSYSMENU) {
+                    const MenuItem* close = FindMenuItem(t.levels.front().menu, SC_CLOSE, false);
+                    if (close && close->IsChoosable()) t.chosen = SC_CLOSE;
+                }
                 return;
             }
             if (item && !item->IsSeparator()) {
@@ -547,12 +557,16 @@ std::optional<UINT> RunMenuLoop(MenuTracking& t, HMENU menu, POINT at) {
 
 }  // namespace
 
-bool TrackSystemMenu(HWND hwnd, POINT at, bool byMouse) {
+namespace {
+
+bool RunSystemMenu(HWND hwnd, POINT at, bool byMouse, bool fromBox) {
     HMENU menu = PrepareSystemMenu(hwnd);
     if (!menu) return false;
     if (g_active) return false;
     MenuTracking t;
     t.owner = hwnd;
+    t.openedFromBox = fromBox;
+    t.boxPressTime = GetTickCount();
     t.flags = TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON;
     t.systemMenu = true;
     const std::optional<UINT> chosen = RunMenuLoop(t, menu, at);
@@ -560,6 +574,12 @@ bool TrackSystemMenu(HWND hwnd, POINT at, bool byMouse) {
         PostMessageW(hwnd, WM_SYSCOMMAND, *chosen, byMouse ? MAKELPARAM(at.x, at.y) : 0);
     }
     return true;
+}
+
+}  // namespace
+
+bool TrackSystemMenu(HWND hwnd, POINT at, bool byMouse) {
+    return RunSystemMenu(hwnd, at, byMouse, false);
 }
 
 POINT SystemMenuPosition(HWND hwnd) {
@@ -578,7 +598,7 @@ bool HandleMenuSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
             if (lParam == u' ') TrackSystemMenu(hwnd, SystemMenuPosition(hwnd), false);
             return true;
         case SC_MOUSEMENU:
-            TrackSystemMenu(hwnd, SystemMenuPosition(hwnd), true);
+            RunSystemMenu(hwnd, SystemMenuPosition(hwnd), true, true);
             return true;
         default:
             return false;

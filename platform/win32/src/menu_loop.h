@@ -14,7 +14,8 @@ bool TrackSystemMenu(HWND hwnd, POINT at, bool byMouse);
 POINT SystemMenuPosition(HWND hwnd);
 
 // DefWindowProcW's WM_SYSCOMMAND for the menu commands: SC_KEYMENU with ' ' and
-// SC_MOUSEMENU open the system menu. False for any other command.
+// SC_MOUSEMENU open the system menu (after SC_MOUSEMENU, a second press on the box closes
+// the window, as a double click on it does). False for any other command.
 bool HandleMenuSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam);
 
 }  // namespace win32::internal
