@@ -405,6 +405,28 @@ const ClipboardBridge kBridge{&PullText, &PushText};
 
 }  // namespace
 
+namespace {
+
+// Makes a backend the display of the process, in place of the one before it.
+void Install(std::unique_ptr<display::Backend> backend) {
+    static const bool cleanup = (std::atexit([] {
+                                     InstallClipboardBridge(nullptr);
+                                     SetHostEventWaiter(nullptr);
+                                     delete Host();
+                                     Host() = nullptr;
+                                 }),
+                                 true);
+    (void)cleanup;
+    const bool real = backend->HasRealInput();
+    delete Host();
+    Host() = new DisplayHost(std::move(backend));  // lives until the process exits
+    win32host::SetCaretBlinking(real);
+    InstallClipboardBridge(real ? &kBridge : nullptr);
+    SetHostEventWaiter([](DWORD timeoutMs) { return Host()->Wait(timeoutMs); });
+}
+
+}  // namespace
+
 void EnsureDisplayHost() {
     if (Host()) return;
     std::string why;
@@ -423,19 +445,7 @@ void EnsureDisplayHost() {
                      "To see them, run on a desktop or under xvfb-run; set PALIMP_DISPLAY=headless "
                      "to choose this on purpose.\n",
                      program_invocation_short_name, why.empty() ? "no display" : why.c_str());
-    const bool real = backend->HasRealInput();
-    Host() = new DisplayHost(std::move(backend));  // lives until the process exits
-    std::atexit([] {
-        InstallClipboardBridge(nullptr);
-        SetHostEventWaiter(nullptr);
-        delete Host();
-        Host() = nullptr;
-    });
-    if (real) {
-        win32host::SetCaretBlinking(true);
-        InstallClipboardBridge(&kBridge);
-    }
-    SetHostEventWaiter([](DWORD timeoutMs) { return Host()->Wait(timeoutMs); });
+    Install(std::move(backend));
 }
 
 void PresentWindows() {
@@ -490,6 +500,11 @@ bool CaptureWindow(HWND hwnd, display::Frame& frame) {
 }  // namespace
 
 namespace win32host {
+
+void UseDisplayBackend(std::unique_ptr<display::Backend> backend) {
+    if (!backend) backend = display::CreateHeadlessBackend();
+    Install(std::move(backend));
+}
 
 bool WriteWindowPng(HWND hwnd, const char* path) {
     if (!path) return false;

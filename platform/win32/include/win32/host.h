@@ -2,10 +2,12 @@
 // program's start-up need and that have no Win32 name (not part of the API).
 #pragma once
 
+#include "display/backend.h"
 #include "win32/types.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The environment chooses the display: PALIMP_DISPLAY=headless keeps every window in
@@ -20,6 +22,10 @@ namespace win32host {
 // and resets the state of every module (queue, focus, timers, key state): a fresh desktop,
 // as each test starts with. Window handles stay unique: none is ever handed out again.
 void ResetDesktop();
+
+// Makes a backend the display of the process in place of the one the environment chose
+// (null: a headless one). Real input turns caret blinking and the desktop clipboard on.
+void UseDisplayBackend(std::unique_ptr<display::Backend> backend);
 
 // Writes the pixels of a window as a PNG file: the whole surface of a top-level window,
 // or a child's part of its top-level window's surface (its window rectangle). Paints

@@ -1,0 +1,240 @@
+// The Win32 side of a display with real input, through a scripted backend: presented
+// frames (the client area of a captioned window, a popup whole), keys with their
+// modifiers, text that no key gives, the mouse and the close button, as the window sees
+// them.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "display/backend.h"
+#include "win32/host.h"
+
+namespace {
+
+// Delivers one scripted batch of events per wait and keeps what it was shown.
+class ScriptedBackend final : public display::Backend {
+public:
+    std::deque<std::vector<display::Event>>* script = nullptr;
+    std::map<uint64_t, display::WindowFrame>* frames = nullptr;
+
+    const char* Name() const noexcept override { return "scripted"; }
+    void Present(const display::WindowFrame& frame) override { (*frames)[frame.id] = frame; }
+    const display::WindowFrame* LastFrame(uint64_t id) const noexcept override {
+        auto it = frames->find(id);
+        return it == frames->end() ? nullptr : &it->second;
+    }
+    void Destroy(uint64_t id) override { frames->erase(id); }
+    bool Position(uint64_t id, int& x, int& y) const noexcept override {
+        const display::WindowFrame* f = LastFrame(id);
+        if (!f) return false;
+        x = f->x;
+        y = f->y;
+        return true;
+    }
+    bool WaitEvents(int, display::EventSink& sink) override {
+        if (script->empty()) return false;
+        std::vector<display::Event> batch = std::move(script->front());
+        script->pop_front();
+        for (const display::Event& e : batch) sink.OnEvent(e);
+        return !batch.empty();
+    }
+    bool HasRealInput() const noexcept override { return true; }
+    bool GetClipboardText(std::string&) override { return false; }
+    bool SetClipboardText(const std::string&) override { return true; }
+};
+
+struct Received {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<Received>& Log() {
+    static std::vector<Received> log;
+    return log;
+}
+
+LRESULT CALLBACK LoggingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+        case WM_CHAR:
+        case WM_SYSCHAR:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+            Log().push_back(Received{message, wParam, lParam});
+            return 0;
+        case WM_SYSCOMMAND:
+            Log().push_back(Received{message, wParam, lParam});
+            return 0;  // not closed, so that the test can look
+        default:
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+class HostInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log().clear();
+        auto backend = std::make_unique<ScriptedBackend>();
+        backend->script = &script_;
+        backend->frames = &frames_;
+        win32host::UseDisplayBackend(std::move(backend));
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = LoggingProc;
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_3DFACE + 1));
+        wc.lpszClassName = u"HostInputWindow";
+        ASSERT_NE(RegisterClassExW(&wc), 0);
+        hwnd_ = CreateWindowExW(0, u"HostInputWindow", u"PalimpApp",
+                                WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 100, 100, 300, 200,
+                                nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(hwnd_, nullptr);
+        SetFocus(hwnd_);
+    }
+    void TearDown() override {
+        win32host::UseDisplayBackend(nullptr);
+        win32host::ResetDesktop();
+    }
+
+    // Runs the queue until the script is used up and nothing waits.
+    void Run() {
+        MSG msg;
+        for (int i = 0; i < 1000; ++i) {
+            if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (script_.empty()) return;
+                continue;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+
+    static display::Event KeyEvent(display::EventType type, int vk, int scan) {
+        display::Event e;
+        e.type = type;
+        e.virtualKey = vk;
+        e.scanCode = scan;
+        return e;
+    }
+    uint64_t Id() const { return reinterpret_cast<uintptr_t>(hwnd_); }
+
+    std::deque<std::vector<display::Event>> script_;
+    std::map<uint64_t, display::WindowFrame> frames_;
+    HWND hwnd_ = nullptr;
+};
+
+TEST_F(HostInputTest, PresentsTheClientAreaWithTitleAndPosition) {
+    Run();
+    ASSERT_EQ(frames_.count(Id()), 1u);
+    const display::WindowFrame& f = frames_[Id()];
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd_, &origin);
+    EXPECT_EQ(f.title, "PalimpApp");
+    EXPECT_EQ(f.pixels.width, client.right);
+    EXPECT_EQ(f.pixels.height, client.bottom);
+    EXPECT_EQ(f.x, origin.x);
+    EXPECT_EQ(f.y, origin.y);
+    EXPECT_FALSE(f.popup);
+    const COLORREF face = GetSysColor(COLOR_3DFACE);
+    EXPECT_EQ(f.pixels.pixels[0],
+              0xFF000000u | (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face));
+    EXPECT_TRUE(win32host::IsCaretBlinking());  // a real display blinks
+
+    // A new title is shown even without new pixels; a hidden window goes away.
+    SetWindowTextW(hwnd_, u"Renamed");
+    Run();
+    EXPECT_EQ(frames_[Id()].title, "Renamed");
+    ShowWindow(hwnd_, SW_HIDE);
+    Run();
+    EXPECT_EQ(frames_.count(Id()), 0u);
+}
+
+TEST_F(HostInputTest, KeysKeepTheirModifiersAndTextArrivesOnce) {
+    using display::EventType;
+    // Alt+Backspace, then Ctrl+Shift+Delete (an extended key), then 'a' with its text
+    // (given by the key alone) and 'é' (text no key gives).
+    script_.push_back(
+        {KeyEvent(EventType::KeyDown, VK_MENU, 0x38), KeyEvent(EventType::KeyDown, VK_BACK, 0x0E),
+         KeyEvent(EventType::KeyUp, VK_BACK, 0x0E), KeyEvent(EventType::KeyUp, VK_MENU, 0x38)});
+    script_.push_back({KeyEvent(EventType::KeyDown, VK_CONTROL, 0x1D),
+                       KeyEvent(EventType::KeyDown, VK_SHIFT, 0x2A),
+                       KeyEvent(EventType::KeyDown, VK_DELETE, 0x153),
+                       KeyEvent(EventType::KeyUp, VK_DELETE, 0x153),
+                       KeyEvent(EventType::KeyUp, VK_SHIFT, 0x2A),
+                       KeyEvent(EventType::KeyUp, VK_CONTROL, 0x1D)});
+    display::Event a = KeyEvent(EventType::Text, 0, 0);
+    a.text = "a";
+    display::Event e = KeyEvent(EventType::Text, 0, 0);
+    e.text = "\xC3\xA9";
+    script_.push_back(
+        {KeyEvent(EventType::KeyDown, 'A', 0x1E), a, KeyEvent(EventType::KeyUp, 'A', 0x1E), e});
+    bool ctrlShiftSeen = false;
+    Run();
+
+    auto find = [&](UINT message, WPARAM wParam) -> const Received* {
+        for (const Received& r : Log())
+            if (r.message == message && r.wParam == wParam) return &r;
+        return nullptr;
+    };
+    const Received* back = find(WM_SYSKEYDOWN, VK_BACK);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->lParam & (1 << 29));  // Alt held
+    const Received* del = find(WM_KEYDOWN, VK_DELETE);
+    ASSERT_NE(del, nullptr);
+    EXPECT_TRUE(del->lParam & (1 << 24));  // extended
+    EXPECT_EQ((del->lParam >> 16) & 0xFF, 0x53);
+    ctrlShiftSeen = find(WM_KEYDOWN, VK_CONTROL) && find(WM_KEYDOWN, VK_SHIFT);
+    EXPECT_TRUE(ctrlShiftSeen);
+    int as = 0, es = 0;
+    for (const Received& r : Log()) {
+        as += r.message == WM_CHAR && r.wParam == u'a';
+        es += r.message == WM_CHAR && r.wParam == 0xE9;
+    }
+    EXPECT_EQ(as, 1);  // from the key, not again from the text
+    EXPECT_EQ(es, 1);
+    EXPECT_EQ(GetKeyState(VK_MENU) & 0x8000, 0);
+    EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);
+}
+
+TEST_F(HostInputTest, TheMouseTheCloseButtonAndLosingTheFocus) {
+    using display::EventType;
+    Run();  // presented, so that positions are known
+    display::Event down;
+    down.type = EventType::MouseDown;
+    down.window = Id();
+    down.x = 10;
+    down.y = 20;
+    display::Event up = down;
+    up.type = EventType::MouseUp;
+    display::Event close;
+    close.type = EventType::Close;
+    close.window = Id();
+    script_.push_back({down, up, close});
+    // A key held when the focus goes is let go.
+    display::Event lost;
+    lost.type = EventType::FocusLost;
+    lost.window = Id();
+    script_.push_back({KeyEvent(EventType::KeyDown, VK_SHIFT, 0x2A), lost});
+    Run();
+    const Received* click = nullptr;
+    bool closed = false;
+    for (const Received& r : Log()) {
+        if (r.message == WM_LBUTTONDOWN && !click) click = &r;
+        closed = closed || (r.message == WM_SYSCOMMAND && (r.wParam & 0xFFF0) == SC_CLOSE);
+    }
+    ASSERT_NE(click, nullptr);
+    EXPECT_EQ(GET_X_LPARAM(click->lParam), 10);  // client coordinates of the real window
+    EXPECT_EQ(GET_Y_LPARAM(click->lParam), 20);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
+}
+
+}  // namespace
