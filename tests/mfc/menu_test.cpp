@@ -89,6 +89,7 @@ TEST_F(MenuTest, AnAttachedMenuGoesWithItsObjectATemporaryWrapperDestroysNothing
 
 TEST_F(MenuTest, TrackPopupMenuReturnsTheItemChosenWithTheKeyboard) {
     HWND owner = CreateParent();
+    SetFocus(owner);
     CMenu menu;
     ASSERT_TRUE(menu.CreatePopupMenu());
     menu.AppendMenu(MF_STRING, 21, u"&Alpha");
