@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <deque>
+#include <string>
 #include <map>
 #include <vector>
 
@@ -42,8 +44,16 @@ public:
         return !batch.empty();
     }
     bool HasRealInput() const noexcept override { return true; }
-    bool GetClipboardText(std::string&) override { return false; }
-    bool SetClipboardText(const std::string&) override { return true; }
+    bool GetClipboardText(std::string& text) override {
+        if (desktopClipboard.empty()) return false;
+        text = desktopClipboard;
+        return true;
+    }
+    bool SetClipboardText(const std::string& text) override {
+        desktopClipboard = text;
+        return true;
+    }
+    std::string desktopClipboard;
 };
 
 struct Received {
@@ -84,6 +94,7 @@ protected:
         auto backend = std::make_unique<ScriptedBackend>();
         backend->script = &script_;
         backend->frames = &frames_;
+        backend_ = backend.get();
         win32host::UseDisplayBackend(std::move(backend));
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
@@ -124,6 +135,7 @@ protected:
     }
     uint64_t Id() const { return reinterpret_cast<uintptr_t>(hwnd_); }
 
+    ScriptedBackend* backend_ = nullptr;
     std::deque<std::vector<display::Event>> script_;
     std::map<uint64_t, display::WindowFrame> frames_;
     HWND hwnd_ = nullptr;
@@ -235,6 +247,27 @@ TEST_F(HostInputTest, TheMouseTheCloseButtonAndLosingTheFocus) {
     EXPECT_EQ(GET_Y_LPARAM(click->lParam), 20);
     EXPECT_TRUE(closed);
     EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
+}
+
+TEST_F(HostInputTest, TheDesktopClipboardIsBridgedBothWays) {
+    // Text another program put on the desktop arrives as CF_UNICODETEXT.
+    backend_->desktopClipboard = "from the desktop \xE2\x82\xAC";
+    ASSERT_TRUE(OpenClipboard(hwnd_));
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(GlobalLock(data))),
+              u"from the desktop \u20AC");
+    GlobalUnlock(data);
+    // Text this program puts there goes to the desktop when the clipboard closes.
+    EmptyClipboard();
+    const std::u16string text = u"to the desktop \u00E9";
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
+    std::copy(text.c_str(), text.c_str() + text.size() + 1,
+              static_cast<char16_t*>(GlobalLock(block)));
+    GlobalUnlock(block);
+    ASSERT_NE(SetClipboardData(CF_UNICODETEXT, block), nullptr);
+    CloseClipboard();
+    EXPECT_EQ(backend_->desktopClipboard, "to the desktop \xC3\xA9");
 }
 
 }  // namespace
