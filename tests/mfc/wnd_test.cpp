@@ -224,3 +224,91 @@ TEST_F(WndTest, OtherExceptionsPassThroughToTheCaller) {
 }
 
 }  // namespace
+
+namespace {
+
+using mfc_test::MfcTest;
+
+class CClickParent : public CWnd {
+public:
+    int clicks = 0;
+
+protected:
+    afx_msg void OnClicked() { ++clicks; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CClickParent, CWnd)
+ON_BN_CLICKED(301, &CClickParent::OnClicked)
+END_MESSAGE_MAP()
+
+class CreateTest : public MfcTest {};
+
+TEST_F(CreateTest, ControlsCreatedThroughTheirObjectsAreAttached) {
+    CClickParent parent;
+    ASSERT_TRUE(parent.SubclassWindow(CreateParent()));
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_VISIBLE | ES_MULTILINE, CRect(5, 5, 205, 65), &parent, 300));
+    EXPECT_EQ(CWnd::FromHandlePermanent(edit.m_hWnd), &edit);
+    EXPECT_EQ(edit.GetDlgCtrlID(), 300);
+    EXPECT_EQ(edit.GetParent(), &parent);
+    edit.SetWindowText(u"one\r\ntwo");
+    EXPECT_EQ(edit.GetLineCount(), 2);
+    EXPECT_EQ(edit.LineIndex(1), 5);
+    EXPECT_EQ(edit.LineLength(1), 3);
+    edit.SetSel(1, 3);
+    int start = 0, end = 0;
+    edit.GetSel(start, end);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 3);
+    edit.ReplaceSel(u"N", TRUE);
+    EXPECT_EQ(TextOf(edit.m_hWnd), CString(u"oN\r\ntwo"));
+    EXPECT_TRUE(edit.CanUndo());
+    edit.Undo();
+    EXPECT_EQ(TextOf(edit.m_hWnd), CString(u"one\r\ntwo"));
+    EXPECT_FALSE(edit.Create(0, CRect(0, 0, 1, 1), &parent, 302));  // already has a window
+
+    CButton button;
+    ASSERT_TRUE(
+        button.Create(u"&Go", WS_VISIBLE | BS_PUSHBUTTON, CRect(5, 70, 80, 90), &parent, 301));
+    button.Click();
+    EXPECT_EQ(parent.clicks, 1);
+    EXPECT_EQ(button.GetButtonStyle() & 0x0F, static_cast<UINT>(BS_PUSHBUTTON));
+
+    CWnd nothing;
+    EXPECT_FALSE(nothing.Create(u"NoSuchClass", u"", WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 1));
+    EXPECT_EQ(nothing.m_hWnd, nullptr);
+}
+
+TEST_F(CreateTest, CenterWindowCentresOverTheOwnerOrParentOrWorkArea) {
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    HWND owner =
+        CreateWindowExW(0, mfc_test::kParentClass, u"owner", WS_POPUP | WS_VISIBLE, 100, 100, 400,
+                        300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    struct Case {
+        const char* name;
+        HWND parentOrOwner;
+        DWORD style;
+        RECT area;  // where the window must be centred, in its own coordinates
+    } cases[] = {
+        {"alone", nullptr, WS_POPUP | WS_VISIBLE, work},
+        {"owned", owner, WS_POPUP | WS_VISIBLE, RECT{100, 100, 500, 400}},
+        {"child", owner, WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWnd wnd;
+        ASSERT_TRUE(wnd.CreateEx(0, mfc_test::kParentClass, u"w", c.style, 0, 0, 60, 40,
+                                 c.parentOrOwner, nullptr));
+        wnd.CenterWindow();
+        CRect rect;
+        wnd.GetWindowRect(&rect);
+        if (c.style & WS_CHILD) wnd.GetParent()->ScreenToClient(&rect);
+        EXPECT_EQ(rect.left, c.area.left + (c.area.right - c.area.left - 60) / 2);
+        EXPECT_EQ(rect.top, c.area.top + (c.area.bottom - c.area.top - 40) / 2);
+        EXPECT_EQ(rect.Width(), 60);
+    }
+}
+
+}  // namespace
