@@ -616,6 +616,21 @@ TEST_F(WindowTest, SetWindowPosChangesTheZOrder) {
     EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), a);
 }
 
+TEST_F(WindowTest, TopmostWindowsStayAboveTheOthers) {
+    HWND menu = Top(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50}, u"menu", nullptr, WS_EX_TOPMOST);
+    HWND later = Top(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50}, u"later");
+    EXPECT_EQ(GetTopWindow(nullptr), menu);  // created later, still below
+    EXPECT_EQ(GetWindow(menu, GW_HWNDNEXT), later);
+    BringWindowToTop(later);
+    EXPECT_EQ(WindowFromPoint(POINT{10, 10}), menu);
+    SetWindowPos(menu, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    BringWindowToTop(later);
+    EXPECT_EQ(WindowFromPoint(POINT{10, 10}), later);
+    SetWindowPos(menu, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_NE(GetWindowLongW(menu, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    EXPECT_EQ(GetTopWindow(nullptr), menu);
+}
+
 TEST_F(WindowTest, HitTestingFindsTheTopmostWindowUnderAPoint) {
     HWND top = Top(WS_POPUP | WS_VISIBLE, {100, 100, 400, 400});
     HWND front = Child(top, 1, {10, 10, 110, 110});

@@ -383,6 +383,15 @@ HWND HitTestChildren(HWND hwnd, POINT screen) {
     return hwnd;
 }
 
+// Top-level windows with WS_EX_TOPMOST stay above all others, in their own order.
+void KeepTopmostFirst(std::vector<HWND>& list) {
+    if (&list != &Windows().topLevels) return;
+    std::stable_partition(list.begin(), list.end(), [](HWND h) {
+        const Window* w = FindWindowObject(h);
+        return w && (w->exStyle & WS_EX_TOPMOST);
+    });
+}
+
 void ReorderSibling(Window* w, HWND insertAfter) {
     std::vector<HWND>* list = SiblingList(w);
     if (!list) return;
@@ -399,6 +408,7 @@ void ReorderSibling(Window* w, HWND insertAfter) {
     }
     if (insertAfter == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
     if (insertAfter == HWND_NOTOPMOST) w->exStyle &= ~WS_EX_TOPMOST;
+    KeepTopmostFirst(*list);
 }
 
 LONG_PTR ReadExtra(const Window* w, int index, size_t size) noexcept {
@@ -952,6 +962,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         table.topLevels.insert(table.topLevels.begin(), hwnd);
     }
     table.windows.emplace(HandleValue(hwnd), std::move(window));
+    KeepTopmostFirst(table.topLevels);
 
     CREATESTRUCTW cs{};
     cs.lpCreateParams = lpParam;
