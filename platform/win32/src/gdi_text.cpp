@@ -857,10 +857,9 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
             left = lprc->left + (boxWidth - maxWidth) / 2;
         else if (format & DT_RIGHT)
             left = lprc->right - maxWidth;
-        if (!(format & DT_WORDBREAK) || maxWidth > boxWidth) {
-            lprc->left = left;
-            lprc->right = left + maxWidth;
-        }
+        // The width becomes the widest line's, narrower or wider than it was.
+        lprc->left = left;
+        lprc->right = left + maxWidth;
         lprc->bottom = lprc->top + total;
         return total;
     }
