@@ -124,6 +124,27 @@ TEST_F(PumpTest, WithAnApplicationTheThreadOffersTheMessage) {
     EXPECT_EQ(TextOf(edit), CString(u"e"));
 }
 
+// A PreTranslateMessage that runs out of memory (a key handler, say).
+class CFailingWalker : public CEdit {
+public:
+    BOOL PreTranslateMessage(MSG* pMsg) override {
+        if (pMsg->message == WM_KEYDOWN && pMsg->wParam == 'F') AfxThrowMemoryException();
+        return FALSE;
+    }
+};
+
+TEST_F(PumpTest, AnExceptionFromPreTranslateMessageIsReportedAndTheLoopGoesOn) {
+    editObject.UnsubclassWindow();
+    CFailingWalker failing;
+    ASSERT_TRUE(failing.SubclassWindow(edit));
+    ::testing::internal::CaptureStderr();
+    Press('F');
+    Press('G');
+    PumpAll();
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Out of memory"), std::string::npos);
+    EXPECT_EQ(TextOf(edit), CString(u"g"));  // the failed key did nothing, the next one typed
+}
+
 TEST_F(PumpTest, PumpMessageReturnsFalseAtQuit) {
     PostQuitMessage(3);
     EXPECT_FALSE(AfxPumpMessage());

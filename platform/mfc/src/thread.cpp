@@ -37,15 +37,30 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
 
 namespace {
 
-// One round of the loop into msg: FALSE (with the exit code) at WM_QUIT or an
-// error.
+// The pre-translate walk for one message. A framework exception thrown by a
+// PreTranslateMessage is reported as one from a window procedure would be, and the
+// message counts as consumed: the loop, and the windows it serves, go on.
+BOOL PreTranslateGuarded(MSG& msg, BOOL (*preTranslate)(MSG*, void*), void* context) {
+    try {
+        return preTranslate(&msg, context);
+    } catch (CException* e) {
+        if (CWinThread* thread = AfxGetThread())
+            thread->ProcessWndProcException(e, &msg);
+        else
+            e->ReportError(MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
+        e->Delete();
+        return TRUE;
+    }
+}
+
+// One round of the loop into msg: FALSE (with the exit code) at WM_QUIT or an error.
 BOOL PumpOne(MSG& msg, BOOL (*preTranslate)(MSG*, void*), void* context, int* exitCode) {
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0 || got == -1) {
         if (exitCode != nullptr) *exitCode = got == 0 ? static_cast<int>(msg.wParam) : -1;
         return FALSE;
     }
-    if (!preTranslate(&msg, context)) {
+    if (!PreTranslateGuarded(msg, preTranslate, context)) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
