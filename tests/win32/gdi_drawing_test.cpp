@@ -313,6 +313,44 @@ TEST_F(GdiTest, StaleAndBadHandlesFailWithoutHarm) {
     EXPECT_EQ(ReleaseDC(child, orphan), 1);
 }
 
+TEST_F(GdiTest, ATopLevelFrameShowsItsCaptionActiveOrNot) {
+    HWND framed = Window(nullptr, RECT{300, 300, 500, 400},
+                         WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME);
+    ASSERT_NE(framed, nullptr);
+    RECT window, client;
+    GetWindowRect(framed, &window);
+    GetClientRect(framed, &client);
+    POINT origin{0, 0};
+    ClientToScreen(framed, &origin);
+    const int frame = origin.x - window.left;
+    const int captionBottom = origin.y - window.top;
+    ASSERT_GE(frame, 3);
+    ASSERT_GT(captionBottom, frame + 10);
+    auto pixelAt = [&](int x, int y) {
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        if (!win32host::ReadWindowPixels(framed, pixels, w, h)) return CLR_INVALID;
+        const uint32_t p = pixels[static_cast<size_t>(y) * w + x];
+        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    };
+    const int width = window.right - window.left;
+    SetActiveWindow(framed);
+    // The caption's gradient starts at the caption colour; the raised edge is outside it.
+    EXPECT_EQ(pixelAt(frame, frame + 1), GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(pixelAt(0, 0), GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(pixelAt(width - 1, 0), GetSysColor(COLOR_3DDKSHADOW));
+    // The close box: a raised face near the right end of the caption.
+    bool face = false;
+    for (int x = width - frame - 18; x < width - frame; ++x)
+        face = face ||
+               pixelAt(x, frame + (captionBottom - frame) / 2 - 4) == GetSysColor(COLOR_3DFACE);
+    EXPECT_TRUE(face);
+    // The client area is the window's own: the frame leaves it alone.
+    EXPECT_EQ(pixelAt(frame + 5, captionBottom + 5), GetSysColor(COLOR_WINDOW));
+    SetActiveWindow(top_);
+    EXPECT_EQ(pixelAt(frame, frame + 1), GetSysColor(COLOR_INACTIVECAPTION));
+}
+
 TEST(GdiHelpers, MulDivRoundsHalfAwayFromZeroAndFailsOnOverflow) {
     const struct {
         int a, b, c, expected;
