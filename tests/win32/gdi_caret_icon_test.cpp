@@ -131,6 +131,16 @@ TEST_F(GdiTest, IconsBlendTheirAlphaOrFollowTheirMask) {
     ASSERT_TRUE(DrawIconEx(hdc, 20, 20, icon, 8, 8, 0, nullptr, DI_NORMAL));
     EXPECT_EQ(GetPixel(hdc, 21, 27), RGB(255, 0, 0));
     EXPECT_EQ(GetPixel(hdc, 24, 20), kBlack);
+    // Shrunk to half its size, each pixel mixes the four it covers: red and blue, partly
+    // transparent over the black below.
+    const RECT under{60, 60, 70, 70};
+    FillRect(hdc, &under, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ASSERT_TRUE(DrawIconEx(hdc, 60, 60, icon, 2, 2, 0, nullptr, DI_NORMAL));
+    const COLORREF mixed = GetPixel(hdc, 60, 60);
+    EXPECT_GT(GetRValue(mixed), GetBValue(mixed));
+    EXPECT_GT(GetBValue(mixed), 0);
+    EXPECT_LT(GetRValue(mixed), 255);
+    EXPECT_EQ(GetPixel(hdc, 61, 61), kBlack);  // all four transparent
     // DI_IMAGE ignores the transparency.
     ASSERT_TRUE(DrawIconEx(hdc, 0, 0, icon, 0, 0, 0, nullptr, DI_IMAGE));
     EXPECT_EQ(GetPixel(hdc, 3, 0), RGB(0, 0, 0));

@@ -78,6 +78,31 @@ uint32_t BlendOver(uint32_t dst, uint32_t src) noexcept {
     return 0xFF000000u | ch(16) | ch(8) | ch(0);
 }
 
+// The icon's pixel for a target pixel at (x, y) of a w × h picture: the nearest source pixel
+// when enlarging, the average of the source pixels it covers (weighted by their alpha)
+// when shrinking, so that a large image drawn small keeps its shapes.
+uint32_t Sample(const Icon& icon, int x, int y, int w, int h) noexcept {
+    const int sx0 = x * icon.width / w, sy0 = y * icon.height / h;
+    const int sx1 = std::max(sx0 + 1, (x + 1) * icon.width / w);
+    const int sy1 = std::max(sy0 + 1, (y + 1) * icon.height / h);
+    if (sx1 - sx0 == 1 && sy1 - sy0 == 1)
+        return icon.pixels[static_cast<size_t>(sy0) * icon.width + sx0];
+    unsigned long a = 0, r = 0, g = 0, b = 0, n = 0;
+    for (int sy = sy0; sy < sy1; ++sy)
+        for (int sx = sx0; sx < sx1; ++sx, ++n) {
+            const uint32_t p = icon.pixels[static_cast<size_t>(sy) * icon.width + sx];
+            const unsigned pa = p >> 24;
+            a += pa;
+            r += ((p >> 16) & 0xFF) * pa;
+            g += ((p >> 8) & 0xFF) * pa;
+            b += (p & 0xFF) * pa;
+        }
+    if (a == 0) return 0;
+    const uint32_t alpha = static_cast<uint32_t>((a + n / 2) / n);
+    return (alpha << 24) | (static_cast<uint32_t>((r + a / 2) / a) << 16) |
+           (static_cast<uint32_t>((g + a / 2) / a) << 8) | static_cast<uint32_t>((b + a / 2) / a);
+}
+
 }  // namespace
 
 // DrawIconEx: DI_IMAGE draws the pixels, DI_MASK the transparency (black where opaque),
@@ -109,11 +134,10 @@ BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, i
         const LONG y0 = std::max<LONG>({box.top, c.top, 0});
         const LONG y1 = std::min<LONG>({box.bottom, c.bottom, s.height});
         for (LONG y = y0; y < y1; ++y) {
-            const int sy = static_cast<int>((y - box.top) * icon->height / h);
-            const uint32_t* src = icon->pixels.data() + static_cast<size_t>(sy) * icon->width;
             uint32_t* row = s.Row(y);
             for (LONG x = x0; x < x1; ++x) {
-                const uint32_t p = src[(x - box.left) * icon->width / w];
+                const uint32_t p = Sample(*icon, static_cast<int>(x - box.left),
+                                          static_cast<int>(y - box.top), w, h);
                 const bool opaque = (p >> 24) != 0;
                 switch (diFlags & DI_NORMAL) {
                     case DI_MASK:
