@@ -987,6 +987,19 @@ TEST_F(DialogTest, TheCloseBoxClosesOnlyWhenReleasedOverIt) {
             if (message == WM_INITDIALOG) dialog = dlg;
             return std::nullopt;
         };
+        // The pixels around the close box, from the window's own DC.
+        std::vector<COLORREF> before, pressed, left;
+        auto snapshot = [&] {
+            std::vector<COLORREF> pixels;
+            RECT r{};
+            GetWindowRect(dialog, &r);
+            HDC dc = GetWindowDC(dialog);
+            for (int y = box.y - r.top; y < box.y - r.top + 14; ++y)
+                for (int x = box.x - r.left - 18; x <= box.x - r.left; ++x)
+                    pixels.push_back(GetPixel(dc, x, y));
+            ReleaseDC(dialog, dc);
+            return pixels;
+        };
         Script({[&] {
                     RECT r{};
                     GetWindowRect(dialog, &r);
@@ -1000,11 +1013,21 @@ TEST_F(DialogTest, TheCloseBoxClosesOnlyWhenReleasedOverIt) {
                         }
                     }
                     ASSERT_GE(box.x, 0) << "no close box";
+                    before = snapshot();
                     SetCursorPos(box.x, box.y);
                     Send({Mouse(MOUSEEVENTF_LEFTDOWN)});
                 },
                 [&] {
-                    if (!releaseOver) SetCursorPos(box.x - 60, box.y + 60);
+                    pressed = snapshot();  // the tracking loop is waiting
+                    // A move away, or a move that stays on the box.
+                    if (releaseOver) {
+                        SetCursorPos(box.x - 1, box.y + 1);
+                    } else {
+                        SetCursorPos(box.x - 60, box.y + 60);
+                    }
+                },
+                [&] {
+                    left = snapshot();
                     Send({Mouse(MOUSEEVENTF_LEFTUP)});
                 },
                 [] { Send(Tap(VK_ESCAPE)); }});
@@ -1014,6 +1037,13 @@ TEST_F(DialogTest, TheCloseBoxClosesOnlyWhenReleasedOverIt) {
             return s.message == WM_SYSCOMMAND && (s.wParam & 0xFFF0) == SC_CLOSE;
         });
         EXPECT_EQ(sawClose, releaseOver);
+        // Pushed in while pressed with the pointer over it; back out when the pointer leaves.
+        EXPECT_NE(pressed, before);
+        if (releaseOver) {
+            EXPECT_EQ(left, pressed);
+        } else {
+            EXPECT_EQ(left, before);
+        }
         ASSERT_EQ(Commands().size(), 1u);
         EXPECT_EQ(Commands()[0].first, IDCANCEL);
     }

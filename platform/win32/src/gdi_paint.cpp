@@ -47,12 +47,13 @@ HFONT CaptionFont() {
     return font;
 }
 
-// The close box: a small raised button with a cross.
-void DrawCloseBox(HDC hdc, RECT box) {
-    DrawEdge(hdc, &box, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+// The close box: a small raised button with a cross; sunken, the cross moved by a pixel,
+// while it is pressed.
+void DrawCloseBox(HDC hdc, RECT box, bool pressed) {
+    DrawEdge(hdc, &box, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
     const int w = 8, h = 7;
-    const int x0 = box.left + (box.right - box.left - w) / 2;
-    const int y0 = box.top + (box.bottom - box.top - h) / 2;
+    const int x0 = box.left + (box.right - box.left - w) / 2 + (pressed ? 1 : 0);
+    const int y0 = box.top + (box.bottom - box.top - h) / 2 + (pressed ? 1 : 0);
     HBRUSH ink = GetSysColorBrush(COLOR_BTNTEXT);
     for (int i = 0; i < h; ++i) {
         RECT a{x0 + i, y0 + i, x0 + i + 2, y0 + i + 1};
@@ -146,7 +147,7 @@ void PaintNonClient(HWND hwnd) {
             const int boxH = std::max(barHeight - 4, 4);
             const int boxW = boxH + 2;
             RECT box{bar.right - 2 - boxW, bar.top + 2, bar.right - 2, bar.top + 2 + boxH};
-            DrawCloseBox(hdc, box);
+            DrawCloseBox(hdc, box, IsCloseBoxPressed(hwnd));
             textRight = box.left - 2;
         }
         RECT text{textLeft, bar.top, textRight, bar.bottom};

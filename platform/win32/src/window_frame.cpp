@@ -2,14 +2,25 @@
 //
 // A press on the close box runs a small tracking loop, as the system does for the boxes
 // of the caption: the window holds the mouse capture, mouse input is consumed by the loop
-// (other messages are dispatched as usual), and the release decides. Released over the
-// box, the window receives WM_SYSCOMMAND(SC_CLOSE); released elsewhere, nothing happens.
+// (other messages are dispatched as usual), the box looks pushed in while the pointer is
+// over it, and the release decides. Released over the box, the window receives
+// WM_SYSCOMMAND(SC_CLOSE); released elsewhere, nothing happens.
 #include "window_frame.h"
 
+#include "gdi_paint.h"
 #include "window_manager.h"
 
 namespace win32::internal {
 namespace {
+
+HWND g_pressedCloseBox = nullptr;  // the window whose close box is pushed in
+
+void ShowCloseBoxPressed(HWND hwnd, bool pressed) {
+    HWND next = pressed ? hwnd : nullptr;
+    if (g_pressedCloseBox == next) return;
+    g_pressedCloseBox = next;
+    if (IsWindow(hwnd)) PaintNonClient(hwnd);
+}
 
 bool IsMouseMessage(UINT message) {
     return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
@@ -36,6 +47,7 @@ bool OverCloseBox(HWND hwnd, POINT screen) {
 LRESULT FrameNcLButtonDown(HWND hwnd, WPARAM hitTest, LPARAM screenPoint) {
     if (hitTest != HTCLOSE || !IsWindow(hwnd)) return 0;
     SetCapture(hwnd);
+    ShowCloseBoxPressed(hwnd, true);
     bool released = false;
     POINT where{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
     MSG msg{};
@@ -52,17 +64,25 @@ LRESULT FrameNcLButtonDown(HWND hwnd, WPARAM hitTest, LPARAM screenPoint) {
             break;
         }
         if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) break;
+        if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE)
+            ShowCloseBoxPressed(hwnd, OverCloseBox(hwnd, ScreenPointOf(msg)));
         if (IsMouseMessage(msg.message)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
     if (IsWindow(hwnd) && GetCapture() == hwnd) ReleaseCapture();
+    ShowCloseBoxPressed(hwnd, false);
     if (released && IsWindow(hwnd) && OverCloseBox(hwnd, where)) {
         SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE,
                      MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(where.x)),
                                 static_cast<WORD>(static_cast<SHORT>(where.y))));
     }
     return 0;
+}
+
+// Whether the close box of the window is being pressed
+bool IsCloseBoxPressed(HWND hwnd) noexcept {
+    return hwnd != nullptr && hwnd == g_pressedCloseBox;
 }
 
 // The non-client edges of a child window
