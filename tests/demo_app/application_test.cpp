@@ -13,7 +13,10 @@ using demo_test::Press;
 
 class ApplicationTest : public ::testing::Test {
 protected:
-    void SetUp() override { win32host::ResetDesktop(); }
+    void SetUp() override {
+        win32host::UseDisplayBackend(nullptr);  // headless, whatever the environment
+        win32host::ResetDesktop();
+    }
     void TearDown() override {
         win32host::SetIdleHandler(nullptr);
         win32host::ResetDesktop();
@@ -49,6 +52,17 @@ TEST_F(ApplicationTest, ClosingTheDialogEndsTheProgram) {
         EXPECT_EQ(CString(theApp.m_pszRegistryKey),
                   CString(u"Local AppWizard-Generated Applications"));
     }
+}
+
+TEST_F(ApplicationTest, StringsLoadFromTheProgramsResources) {
+    CString about;
+    EXPECT_TRUE(about.LoadString(IDS_ABOUTBOX));
+    EXPECT_EQ(about, CString(u"&About PalimpApp..."));
+    EXPECT_EQ(CString(MAKEINTRESOURCEW(IDS_ABOUTBOX)), about);
+    CString kept(u"kept");
+    EXPECT_FALSE(kept.LoadString(4321));  // no such string: unchanged
+    EXPECT_EQ(kept, CString(u"kept"));
+    EXPECT_NE(theApp.LoadIcon(IDR_MAINFRAME), nullptr);
 }
 
 TEST_F(ApplicationTest, HelpIsRoutedToTheFrameworksHandler) {

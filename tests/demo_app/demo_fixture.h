@@ -70,7 +70,10 @@ inline std::pair<int, int> SelectionOf(HWND hwnd) {
 // A fresh desktop before the fixture's members are made: the dialog loads its icon in its
 // constructor, and resetting the desktop afterwards would take the icon away again.
 struct FreshDesktop {
-    FreshDesktop() { win32host::ResetDesktop(); }
+    FreshDesktop() {
+        win32host::UseDisplayBackend(nullptr);  // headless, whatever the environment
+        win32host::ResetDesktop();
+    }
 };
 
 class DemoTest : public ::testing::Test, private FreshDesktop {

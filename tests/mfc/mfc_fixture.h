@@ -14,6 +14,7 @@ constexpr const WCHAR* kParentClass = u"MfcTestParent";
 class MfcTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        win32host::UseDisplayBackend(nullptr);  // headless, whatever the environment
         win32host::ResetDesktop();
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
