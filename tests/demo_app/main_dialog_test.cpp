@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,45 @@ TEST_F(DemoTest, TabAndShiftTabFollowTheTemplateOrder) {
     Press(VK_TAB, {VK_SHIFT});
     Pump();
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_SET_MULTILINE_TEXT);
+}
+
+// The context menus of the two CPalimp controls right after the start: Undo greyed and
+// Redo not to be chosen; after one change Undo is enabled.
+TEST_F(DemoTest, TheContextMenuFollowsTheHistory) {
+    CreateModeless();
+    struct Seen {
+        UINT undoState = 0xFFFF, redoState = 0xFFFF;
+        bool found = false;
+    };
+    auto openAndRead = [&](int id) {
+        auto seen = std::make_shared<Seen>();
+        win32host::SetIdleHandler([seen] {
+            if (seen->found) return false;
+            HWND menuWindow = FindWindowW(u"#32768", nullptr);
+            HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+            seen->found = menu != nullptr;
+            seen->undoState = GetMenuState(menu, WM_UNDO, MF_BYCOMMAND);
+            seen->redoState = GetMenuState(menu, ID_EDIT_REDO, MF_BYCOMMAND);
+            Press(VK_ESCAPE);
+            return true;
+        });
+        HWND edit = Item(id);
+        SetFocus(edit);
+        SendMessageW(edit, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit), -1);
+        win32host::SetIdleHandler(nullptr);
+        EXPECT_TRUE(seen->found);
+        return *seen;
+    };
+    for (int id : {IDC_PALIMP_SINGLELINE, IDC_PALIMP_MULTILINE}) {
+        const Seen fresh = openAndRead(id);
+        EXPECT_NE(fresh.undoState & MF_GRAYED, 0u) << id;
+        ASSERT_NE(fresh.redoState, static_cast<UINT>(-1)) << id;  // the added item is there
+        EXPECT_NE(fresh.redoState & (MF_GRAYED | MF_DISABLED), 0u) << id;
+    }
+    SendMessageW(Item(IDC_SET_SINGLELINE_TEXT), BM_CLICK, 0, 0);
+    const Seen changed = openAndRead(IDC_PALIMP_SINGLELINE);
+    EXPECT_EQ(changed.undoState & MF_GRAYED, 0u);
+    EXPECT_EQ(TextOf(Item(IDC_PALIMP_SINGLELINE)), u"Text");  // Esc chose nothing
 }
 
 TEST_F(DemoTest, TheSystemMenuEndsWithTheAboutItemWhichDoesNothing) {
