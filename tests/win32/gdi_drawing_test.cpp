@@ -351,6 +351,35 @@ TEST_F(GdiTest, ATopLevelFrameShowsItsCaptionActiveOrNot) {
     EXPECT_EQ(pixelAt(frame, frame + 1), GetSysColor(COLOR_INACTIVECAPTION));
 }
 
+TEST_F(GdiTest, ExtremeCoordinatesAreClippedWithoutOverflow) {
+    HWND child = Window(top_, RECT{10, 10, 60, 60}, WS_CHILD | WS_VISIBLE);
+    HDC hdc = GetDC(child);
+    const LONG big = 0x7FFFFFFF, small = -0x7FFFFFFF - 1;
+    const RECT all{small, small, big, big};
+    SetViewportOrgEx(hdc, big, small, nullptr);
+    EXPECT_EQ(FillRect(hdc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))), 1);
+    SetViewportOrgEx(hdc, 0, 0, nullptr);
+    EXPECT_EQ(FillRect(hdc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))), 1);
+    EXPECT_EQ(GetPixel(hdc, 49, 49), kBlack);
+    RECT edge = all;
+    EXPECT_TRUE(DrawEdge(hdc, &edge, EDGE_RAISED, BF_RECT | BF_ADJUST));
+    SetTextAlign(hdc, TA_RIGHT | TA_UPDATECP);
+    MoveToEx(hdc, small, small, nullptr);
+    const INT wide[3] = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
+    EXPECT_TRUE(ExtTextOutW(hdc, 0, 0, 0, nullptr, u"abc", 3, wide));
+    EXPECT_TRUE(TextOutW(hdc, big, big, u"abc", 3));
+    MoveToEx(hdc, small, small, nullptr);
+    EXPECT_TRUE(LineTo(hdc, small + 1, small + 1));
+    RECT r{0, 0, big, big};
+    EXPECT_TRUE(InflateRect(&r, big, big));
+    EXPECT_TRUE(OffsetRect(&r, big, small));
+    EXPECT_EQ(GetPixel(hdc, 0, 0), kBlack);  // what was drawn stays
+    ReleaseDC(child, hdc);
+    HDC top = GetDC(top_);
+    EXPECT_EQ(GetPixel(top, 5, 5), kWhite);  // nothing escaped the child
+    ReleaseDC(top_, top);
+}
+
 TEST(GdiHelpers, MulDivRoundsHalfAwayFromZeroAndFailsOnOverflow) {
     const struct {
         int a, b, c, expected;

@@ -132,8 +132,15 @@ struct DrawTarget {
 bool ResolveTarget(DeviceContext& dc, DrawTarget& target);
 
 // Logical to device coordinates of a DC.
+// Device coordinates are kept within ±2^30, far past any surface, so that adding a
+// window's offset can never overflow.
+inline LONG ClampCoordinate(long long v) noexcept {
+    constexpr long long kLimit = 1LL << 30;
+    return static_cast<LONG>(v < -kLimit ? -kLimit : v > kLimit ? kLimit : v);
+}
 inline POINT ToDevice(const DcState& s, int x, int y) noexcept {
-    return POINT{x - s.windowOrg.x + s.viewportOrg.x, y - s.windowOrg.y + s.viewportOrg.y};
+    return POINT{ClampCoordinate(static_cast<long long>(x) - s.windowOrg.x + s.viewportOrg.x),
+                 ClampCoordinate(static_cast<long long>(y) - s.windowOrg.y + s.viewportOrg.y)};
 }
 
 // Fills a rectangle of surface coordinates within the clip with one pixel value.

@@ -3,11 +3,17 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
 bool Empty(const RECT& r) noexcept {
     return r.right <= r.left || r.bottom <= r.top;
+}
+
+// Coordinates wrap around as 32-bit numbers do, never overflowing.
+LONG Add(LONG a, long long b) noexcept {
+    return static_cast<LONG>(static_cast<uint32_t>(a + b));
 }
 
 }  // namespace
@@ -36,20 +42,20 @@ BOOL WINAPI CopyRect(LPRECT lprcDst, const RECT* lprcSrc) {
 // InflateRect: grows each side outward by dx and dy (negative values shrink it)
 BOOL WINAPI InflateRect(LPRECT lprc, int dx, int dy) {
     if (!lprc) return FALSE;
-    lprc->left -= dx;
-    lprc->right += dx;
-    lprc->top -= dy;
-    lprc->bottom += dy;
+    lprc->left = Add(lprc->left, -static_cast<long long>(dx));
+    lprc->right = Add(lprc->right, dx);
+    lprc->top = Add(lprc->top, -static_cast<long long>(dy));
+    lprc->bottom = Add(lprc->bottom, dy);
     return TRUE;
 }
 
 // OffsetRect
 BOOL WINAPI OffsetRect(LPRECT lprc, int dx, int dy) {
     if (!lprc) return FALSE;
-    lprc->left += dx;
-    lprc->right += dx;
-    lprc->top += dy;
-    lprc->bottom += dy;
+    lprc->left = Add(lprc->left, dx);
+    lprc->right = Add(lprc->right, dx);
+    lprc->top = Add(lprc->top, dy);
+    lprc->bottom = Add(lprc->bottom, dy);
     return TRUE;
 }
 

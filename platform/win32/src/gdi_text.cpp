@@ -566,8 +566,9 @@ BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect,
     FontInstance& f = *FontOf(s);
     std::vector<int> adv;
     UnitAdvances(f, lpString, n, adv);
-    if (lpDx)
-        for (int i = 0; i < n; ++i) adv[static_cast<size_t>(i)] = lpDx[i];
+    if (lpDx)  // kept within reach, so that their sum cannot overflow
+        for (int i = 0; i < n; ++i)
+            adv[static_cast<size_t>(i)] = std::clamp(lpDx[i], -65536, 65536);
     const int width = Sum(adv);
 
     const bool updateCp = (s.textAlign & TA_UPDATECP) != 0;
@@ -575,13 +576,15 @@ BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect,
         x = s.position.x;
         y = s.position.y;
     }
+    x = ClampCoordinate(x);
+    y = ClampCoordinate(y);
     int left = x;
     switch (s.textAlign & TA_CENTER) {
         case TA_RIGHT:
-            left = x - width;
+            left = ClampCoordinate(static_cast<long long>(x) - width);
             break;
         case TA_CENTER:
-            left = x - width / 2;
+            left = ClampCoordinate(static_cast<long long>(x) - width / 2);
             break;
         default:
             break;
@@ -621,12 +624,12 @@ BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect,
     if (updateCp) {
         switch (s.textAlign & TA_CENTER) {
             case TA_RIGHT:
-                dc->state.position.x = x - width;
+                dc->state.position.x = ClampCoordinate(static_cast<long long>(x) - width);
                 break;
             case TA_CENTER:
                 break;
             default:
-                dc->state.position.x = x + width;
+                dc->state.position.x = ClampCoordinate(static_cast<long long>(x) + width);
                 break;
         }
     }
