@@ -96,9 +96,9 @@ TEST(Exceptions, AFailedAllocationRaisesTheMemoryException) {
     ASSERT_NE(e, nullptr);
     EXPECT_TRUE(e->IsKindOf(RUNTIME_CLASS(CMemoryException)));
     volatile size_t size = impossible;
-    e = Caught([&] { delete[] new char[size]; });
-    ASSERT_NE(e, nullptr);
-    EXPECT_TRUE(e->IsKindOf(RUNTIME_CLASS(CMemoryException)));
+    CException* second = Caught([&] { delete[] new char[size]; });
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second != nullptr && second->IsKindOf(RUNTIME_CLASS(CMemoryException)));
 }
 #endif
 

@@ -312,3 +312,67 @@ TEST_F(CreateTest, CenterWindowCentresOverTheOwnerOrParentOrWorkArea) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window of a framework class: it handles its own creation.
+class CCreatingWnd : public CWnd {
+public:
+    enum Answer { Accept, Refuse, Throw } answer = Accept;
+    std::vector<CString> created;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct) {
+        created.push_back(lpCreateStruct->lpszName);
+        if (answer == Throw) AfxThrowInvalidArgException();
+        return answer == Refuse ? -1 : 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCreatingWnd, CWnd)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+class FrameworkClassTest : public mfc_test::MfcTest {};
+
+TEST_F(FrameworkClassTest, AWindowOfAFrameworkClassHandlesItsOwnCreation) {
+    LPCWSTR windowClass = AfxRegisterWndClass(CS_DBLCLKS);
+    EXPECT_EQ(CString(AfxRegisterWndClass(CS_DBLCLKS)), CString(windowClass));  // once
+    struct Case {
+        CCreatingWnd::Answer answer;
+        BOOL created;
+    } cases[] = {
+        {CCreatingWnd::Accept, TRUE}, {CCreatingWnd::Refuse, FALSE}, {CCreatingWnd::Throw, FALSE}};
+    for (const Case& c : cases) {
+        CCreatingWnd wnd;
+        wnd.answer = c.answer;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(wnd.CreateEx(0, windowClass, u"made", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr),
+                  c.created);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(wnd.created, std::vector<CString>{CString(u"made")});
+        EXPECT_EQ(wnd.m_hWnd != nullptr, c.created != FALSE);
+        if (c.created) {
+            EXPECT_EQ(CWnd::FromHandlePermanent(wnd.m_hWnd), &wnd);
+            EXPECT_EQ(GetWindowLongPtrW(wnd.m_hWnd, GWLP_WNDPROC),
+                      reinterpret_cast<LONG_PTR>(&AfxWndProc));
+        }
+    }
+}
+
+TEST_F(FrameworkClassTest, CreationDoesNotCaptureAnotherWindowWithoutAnObject) {
+    LPCWSTR windowClass = AfxRegisterWndClass(0);
+    // A framework-class parent without an object hears of its child's creation while the
+    // child's object is being made; the parent must stay without an object.
+    HWND parent = CreateWindowExW(0, windowClass, u"parent", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(parent), nullptr);
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_VISIBLE, CRect(0, 0, 100, 20), CWnd::FromHandle(parent), 5));
+    EXPECT_EQ(CWnd::FromHandlePermanent(parent), nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(edit.m_hWnd), &edit);
+}
+
+}  // namespace

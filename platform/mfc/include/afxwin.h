@@ -452,6 +452,10 @@ protected:
 };
 
 LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+// Registers (once) a window class whose windows the framework handles from their first
+// message; returns its name, valid for the rest of the program.
+LPCWSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr,
+                                   HBRUSH hbrBackground = nullptr, HICON hIcon = nullptr);
 
 // ---- controls -------------------------------------------------------------------------
 

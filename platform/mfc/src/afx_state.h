@@ -79,6 +79,7 @@ struct ThreadState {
     MSG lastSentMsg{};                      // the message the current window procedure handles
     int callDepth = 0;                      // window procedures of the framework now running
     CDialog* dialogBeingCreated = nullptr;  // CDialog::CreateDialogWindow in progress
+    CWnd* windowBeingCreated = nullptr;     // CWnd::CreateEx in progress
 
     CWinApp* app = nullptr;
     CWinThread* thread = nullptr;

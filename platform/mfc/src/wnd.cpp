@@ -5,6 +5,7 @@
 #include "afx_state.h"
 
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -39,11 +40,22 @@ END_MESSAGE_MAP()
 
 // ---- the window procedure -------------------------------------------------------------
 
-// AfxWndProc: the procedure of every subclassed window; hands the message to
-// its object.
+// AfxWndProc: the procedure of every subclassed window and of the framework's own window
+// classes; hands the message to its object. The first message of a window of a framework
+// class that CreateEx is making attaches that window to the object being created, so the
+// object sees its creation (WM_NCCREATE, WM_CREATE) too.
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-    if (pWnd == nullptr) return DefWindowProcW(hWnd, nMsg, wParam, lParam);
+    if (pWnd == nullptr) {
+        auto& state = State();
+        CWnd* creating = state.windowBeingCreated;
+        // Only a window in its first messages can be the one being created.
+        const bool first = nMsg == WM_NCCREATE || nMsg == WM_GETMINMAXINFO;
+        if (creating == nullptr || !first || !creating->Attach(hWnd))
+            return DefWindowProcW(hWnd, nMsg, wParam, lParam);
+        state.windowBeingCreated = nullptr;
+        pWnd = creating;
+    }
     return AfxCallWndProc(pWnd, hWnd, nMsg, wParam, lParam);
 }
 
@@ -190,20 +202,65 @@ CWnd::~CWnd() {
 
 // ---- creation and destruction ---------------------------------------------------------
 
-// CreateEx: creates the window, then attaches and subclasses it; the messages
-// of creation itself (WM_CREATE and before) go to the class's own procedure.
+// CreateEx: a window of a framework class (AfxRegisterWndClass) is attached at its first
+// message, so the object handles its creation; a window of any other class (Edit, Button)
+// is attached and subclassed once it exists, and its creation messages go to its class's
+// own procedure. FALSE when the window could not be created (an OnCreate returning -1
+// among the reasons).
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle,
                     int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu,
                     LPVOID lpParam) {
     if (m_hWnd != nullptr) return FALSE;
+    auto& state = State();
+    struct Creating {
+        afx_internal::ThreadState& state;
+        CWnd* previous;
+        ~Creating() { state.windowBeingCreated = previous; }
+    } creating{state, state.windowBeingCreated};
+    state.windowBeingCreated = this;
     HWND hWnd = CreateWindowExW(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, nWidth,
                                 nHeight, hWndParent, nIDorHMenu, AfxGetInstanceHandle(), lpParam);
-    if (hWnd == nullptr) return FALSE;
+    if (hWnd == nullptr) {
+        Detach();  // let go of a window that failed while it was being created
+        return FALSE;
+    }
+    if (m_hWnd == hWnd) return TRUE;
     if (!SubclassWindow(hWnd)) {
         ::DestroyWindow(hWnd);
         return FALSE;
     }
     return TRUE;
+}
+
+// AfxRegisterWndClass: a window class of the framework, whose windows go to AfxWndProc
+// from their first message; one class for each combination of the values, named after
+// them.
+LPCWSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground,
+                                   HICON hIcon) {
+    static std::vector<std::unique_ptr<CString>> names;
+    CString name;
+    name.Format(u"Afx:%x:%llx:%llx:%llx", nClassStyle,
+                static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hCursor)),
+                static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hbrBackground)),
+                static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hIcon)));
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    if (!GetClassInfoExW(AfxGetInstanceHandle(), name, &existing)) {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.style = nClassStyle;
+        wc.lpfnWndProc = &AfxWndProc;
+        wc.hInstance = AfxGetInstanceHandle();
+        wc.hIcon = hIcon;
+        wc.hCursor = hCursor;
+        wc.hbrBackground = hbrBackground;
+        wc.lpszClassName = name;
+        if (RegisterClassExW(&wc) == 0) AfxThrowResourceException();
+    }
+    for (const auto& known : names)
+        if (*known == name) return *known;
+    names.push_back(std::make_unique<CString>(name));
+    return *names.back();
 }
 
 BOOL CWnd::Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
