@@ -307,4 +307,36 @@ TEST_F(EditPainting, MouseClickDragShiftClickAndDoubleClick) {
     EXPECT_EQ(SelOf(edit), (Selection{6, 10}));
 }
 
+TEST_F(EditPainting, RealMouseInputPlacesTheCaretAndDragsASelection) {
+    HWND edit = MakeShownEdit(ES_AUTOHSCROLL, u"alpha beta gamma");
+    auto screenOf = [edit](size_t pos) {
+        POINT pt = PosOf(edit, pos);
+        pt.y += 2;
+        ClientToScreen(edit, &pt);
+        return pt;
+    };
+    auto button = [](DWORD flags) {
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = flags;
+        SendInput(1, &in, sizeof in);
+    };
+    POINT at = screenOf(6);
+    SetCursorPos(at.x, at.y);
+    button(MOUSEEVENTF_LEFTDOWN);
+    Pump();
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_EQ(SelOf(edit), (Selection{6, 6}));
+    at = screenOf(10);
+    SetCursorPos(at.x, at.y);
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dwFlags = MOUSEEVENTF_MOVE;
+    SendInput(1, &move, sizeof move);
+    button(MOUSEEVENTF_LEFTUP);
+    Pump();
+    EXPECT_EQ(SelOf(edit), (Selection{6, 10}));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 }  // namespace
