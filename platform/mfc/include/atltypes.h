@@ -56,7 +56,9 @@ public:
     CRect() noexcept : tagRECT{0, 0, 0, 0} {}
     CRect(int l, int t, int r, int b) noexcept : tagRECT{l, t, r, b} {}
     CRect(const RECT& srcRect) noexcept : tagRECT(srcRect) {}
-    CRect(LPCRECT lpSrcRect) noexcept : tagRECT(*lpSrcRect) {}
+    // A null pointer gives the empty rectangle.
+    CRect(LPCRECT lpSrcRect) noexcept
+        : tagRECT(lpSrcRect == nullptr ? RECT{0, 0, 0, 0} : *lpSrcRect) {}
     CRect(POINT point, SIZE size) noexcept
         : tagRECT{point.x, point.y, point.x + size.cx, point.y + size.cy} {}
     CRect(POINT topLeft, POINT bottomRight) noexcept
