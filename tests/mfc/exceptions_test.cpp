@@ -96,7 +96,12 @@ TEST(Exceptions, AFailedAllocationRaisesTheMemoryException) {
     ASSERT_NE(e, nullptr);
     EXPECT_TRUE(e->IsKindOf(RUNTIME_CLASS(CMemoryException)));
     volatile size_t size = impossible;
-    CException* second = Caught([&] { delete[] new char[size]; });
+    // Kept in a volatile pointer: a new/delete pair with nothing between may be left out.
+    static char* volatile block = nullptr;
+    CException* second = Caught([&] {
+        block = new char[size];
+        delete[] block;
+    });
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(second != nullptr && second->IsKindOf(RUNTIME_CLASS(CMemoryException)));
 }
