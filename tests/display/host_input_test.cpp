@@ -188,6 +188,12 @@ TEST_F(HostInputTest, KeysKeepTheirModifiersAndTextArrivesOnce) {
     e.text = "\xC3\xA9";
     script_.push_back(
         {KeyEvent(EventType::KeyDown, 'A', 0x1E), a, KeyEvent(EventType::KeyUp, 'A', 0x1E), e});
+    // A desktop layout that puts 'ö' where ours has ';': the character comes from the text.
+    display::Event oKey = KeyEvent(EventType::KeyDown, VK_OEM_1, 0x27);
+    oKey.layoutChar = 0xF6;
+    display::Event o = KeyEvent(EventType::Text, 0, 0);
+    o.text = "\xC3\xB6";
+    script_.push_back({oKey, o, KeyEvent(EventType::KeyUp, VK_OEM_1, 0x27)});
     bool ctrlShiftSeen = false;
     Run();
 
@@ -205,13 +211,13 @@ TEST_F(HostInputTest, KeysKeepTheirModifiersAndTextArrivesOnce) {
     EXPECT_EQ((del->lParam >> 16) & 0xFF, 0x53);
     ctrlShiftSeen = find(WM_KEYDOWN, VK_CONTROL) && find(WM_KEYDOWN, VK_SHIFT);
     EXPECT_TRUE(ctrlShiftSeen);
-    int as = 0, es = 0;
-    for (const Received& r : Log()) {
-        as += r.message == WM_CHAR && r.wParam == u'a';
-        es += r.message == WM_CHAR && r.wParam == 0xE9;
-    }
-    EXPECT_EQ(as, 1);  // from the key, not again from the text
-    EXPECT_EQ(es, 1);
+    std::map<WPARAM, int> chars;
+    for (const Received& r : Log())
+        if (r.message == WM_CHAR) ++chars[r.wParam];
+    EXPECT_EQ(chars[u'a'], 1);  // from the key, not again from the text
+    EXPECT_EQ(chars[0xE9], 1);
+    EXPECT_EQ(chars[0xF6], 1);
+    EXPECT_EQ(chars[u';'], 0);
     EXPECT_EQ(GetKeyState(VK_MENU) & 0x8000, 0);
     EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);
 }

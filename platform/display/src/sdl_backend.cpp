@@ -297,6 +297,9 @@ private:
                 out.virtualKey = k.virtualKey;
                 out.scanCode = k.scanCode;
                 out.repeat = e.key.repeat != 0;
+                if (sym >= 0x20 && sym < 0x110000 && !(sym & SDLK_SCANCODE_MASK) &&
+                    sym != SDLK_DELETE)
+                    out.layoutChar = static_cast<int>(sym);
                 break;
             }
             case SDL_TEXTINPUT:

@@ -249,8 +249,32 @@ private:
         return POINT{x - ours.x, y - ours.y};
     }
 
+    // Whether a key gives a character through TranslateMessage (with no Ctrl or Alt held).
+    static bool GivesCharacter(int vk) noexcept {
+        if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+        return MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_CHAR) != 0 ||
+               (vk >= VK_NUMPAD0 && vk <= VK_DIVIDE);
+    }
+
+    static char32_t Lower(char32_t c) noexcept { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+
     void Key(const display::Event& e) {
         const bool up = e.type == display::EventType::KeyUp;
+        if (!up && GivesCharacter(e.virtualKey) && e.layoutChar) {
+            // Where the desktop's keyboard layout puts another character on this key than
+            // ours would give, the character comes from the text that follows instead.
+            const char32_t ours = MapVirtualKeyW(static_cast<UINT>(e.virtualKey), MAPVK_VK_TO_CHAR);
+            if (Lower(ours) != Lower(static_cast<char32_t>(e.layoutChar))) {
+                textOnly_.insert(e.virtualKey);
+                translated_ = false;
+                return;
+            }
+        }
+        if (textOnly_.count(e.virtualKey)) {
+            if (up) textOnly_.erase(e.virtualKey);
+            return;
+        }
+        if (!up) translated_ = GivesCharacter(e.virtualKey);
         INPUT in{};
         in.type = INPUT_KEYBOARD;
         in.ki.wVk = static_cast<WORD>(e.virtualKey);
@@ -264,11 +288,19 @@ private:
         SendInput(1, &in, sizeof(INPUT));
     }
 
-    // Characters that a key already gives through TranslateMessage are left to it; the
-    // others arrive as Unicode input.
+    // The text of a key that TranslateMessage already turns into its character is left to
+    // it; any other text (another layout's character, a dead key's, an input method's)
+    // arrives as Unicode input.
     void Text(const std::string& text) {
-        for (char16_t unit : Utf16(text)) {
-            if (unit >= 0x20 && unit < 0x7F) continue;
+        const std::u16string units = Utf16(text);
+        const bool oneCharacter =
+            units.size() == 1 || (units.size() == 2 && units[0] >= 0xD800 && units[0] <= 0xDBFF);
+        if (translated_ && oneCharacter) {
+            translated_ = false;
+            return;
+        }
+        translated_ = false;
+        for (char16_t unit : units) {
             INPUT in[2] = {};
             for (int i = 0; i < 2; ++i) {
                 in[i].type = INPUT_KEYBOARD;
@@ -372,6 +404,8 @@ private:
     std::set<HWND> presented_;
     std::map<HWND, std::u16string> titles_;  // the title each real window shows
     std::map<int, int> down_;
+    std::set<int> textOnly_;   // keys held whose character comes from the desktop's text
+    bool translated_ = false;  // the last key pressed gives its own character
     std::string lastState_;
 };
 

@@ -53,6 +53,9 @@ struct Event {
     int virtualKey = 0;
     int scanCode = 0;
     bool repeat = false;
+    // Keys: the character the desktop's keyboard layout puts on the key, unshifted (0 when
+    // it gives none), so that a layout unlike ours can be told.
+    int layoutChar = 0;
     std::string text;
     // Mouse: coordinates relative to the frame's top-left corner.
     int x = 0;
