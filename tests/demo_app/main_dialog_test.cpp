@@ -323,6 +323,23 @@ INSTANTIATE_TEST_SUITE_P(
                    {[](HWND) { Press(VK_SPACE, {VK_MENU}); }, [](HWND) { Press('C'); }}}),
     [](const ::testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
 
+// A dialog whose initial exchange fails.
+class CBrokenExchangeDialog : public demo_test::TestDialog {
+protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+        TestDialog::DoDataExchange(pDX);
+        pDX->Fail();
+    }
+};
+
+TEST_F(DemoTest, AFailingInitialExchangeClosesTheDialogAtOnceWithMinusOne) {
+    CBrokenExchangeDialog broken;
+    // No step is needed: the modal loop never runs.
+    EXPECT_EQ(RunModal(broken, {}), -1);
+    EXPECT_EQ(broken.m_hWnd, nullptr);
+    EXPECT_EQ(broken.m_editSingleLine.m_hWnd, nullptr);
+}
+
 TEST_F(DemoTest, ButtonsWorkInsideTheModalLoop) {
     std::u16string seen;
     const INT_PTR result =
