@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "win32/dialog_template_builder.h"
 #include "win32/edit_test_fixture.h"
 
 namespace {
@@ -274,6 +275,73 @@ TEST_F(EditKeyBehaviour, RealInputTypesSelectsAndLeavesTheBoxOfCtrlBackspace) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     Pump();
     EXPECT_EQ(TextOf(edit), u"");
+}
+
+// In a dialog, Enter in an edit control presses OK; Ctrl+Enter gives a multi-line control
+// a line break instead.
+std::vector<WPARAM> g_dialogCommands;
+INT_PTR CALLBACK RecordingDialogProc(HWND, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_INITDIALOG) return TRUE;
+    if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+        g_dialogCommands.push_back(LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(EditKeyBehaviour, EnterAndCtrlEnterInADialog) {
+    using namespace testing_dialogs;
+    const std::vector<BYTE> bytes =
+        DialogTemplateBuilder(WS_POPUP | WS_VISIBLE, 0, 0, 120, 80)
+            .Item(Control(Ord(kEdit), Str(u""), 10,
+                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOHSCROLL, 5, 5,
+                          100, 30))
+            .Item(Control(Ord(kEdit), Str(u""), 11, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 40, 100,
+                          12))
+            .BuildEx();
+    HWND dlg = CreateDialogIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),
+                                          nullptr, RecordingDialogProc, 0);
+    ASSERT_NE(dlg, nullptr);
+    auto pump = [dlg] {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!IsDialogMessageW(dlg, &msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+    };
+    auto press = [](bool ctrl) {
+        std::vector<INPUT> inputs;
+        if (ctrl) Press(inputs, VK_CONTROL, false);
+        Press(inputs, VK_RETURN, false);
+        Press(inputs, VK_RETURN, true);
+        if (ctrl) Press(inputs, VK_CONTROL, true);
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    };
+    struct EnterCase {
+        int id;
+        bool ctrl;
+        std::u16string text;
+        std::vector<WPARAM> commands;
+    };
+    const std::vector<EnterCase> cases = {
+        {10, true, u"\r\n", {}},
+        {10, false, u"", {IDOK}},
+        {11, true, u"", {IDOK}},
+        {11, false, u"", {IDOK}},
+    };
+    for (const EnterCase& c : cases) {
+        HWND edit = GetDlgItem(dlg, c.id);
+        SetWindowTextW(edit, u"");
+        SetFocus(edit);
+        g_dialogCommands.clear();
+        press(c.ctrl);
+        pump();
+        EXPECT_EQ(TextOf(edit), c.text) << c.id << (c.ctrl ? " Ctrl+Enter" : " Enter");
+        EXPECT_EQ(g_dialogCommands, c.commands) << c.id << (c.ctrl ? " Ctrl+Enter" : " Enter");
+    }
+    DestroyWindow(dlg);
 }
 
 }  // namespace

@@ -675,8 +675,15 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         case WM_SYSKEYDOWN:
             return OnSysKeyDown(*state, wParam, lParam);
         case WM_GETDLGCODE: {
+            // Characters, arrows and EM_SETSEL; a multi-line control takes every key with
+            // ES_WANTRETURN, and without it still Ctrl+Enter, its way to a line break.
             LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
             if (model.Multiline() && (StyleOf(hwnd) & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
+            const auto* asked = reinterpret_cast<const MSG*>(lParam);
+            if (model.Multiline() && asked && asked->message == WM_KEYDOWN &&
+                asked->wParam == VK_RETURN && KeyDown(VK_CONTROL)) {
+                code |= DLGC_WANTMESSAGE;
+            }
             return code;
         }
         case WM_MOUSEWHEEL: {
