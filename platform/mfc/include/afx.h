@@ -229,4 +229,4 @@ protected:
 
 // ---- small value types ----------------------------------------------------------------
 
-#include "atltypes.h"
+#include "afxgeometry.h"

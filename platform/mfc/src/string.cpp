@@ -287,28 +287,29 @@ void Pad(std::u16string& out, const std::u16string& body, const Conversion& c) {
 }
 
 void AppendNumber(std::u16string& out, const Conversion& c, va_list& args) {
-    std::string spec = "%" + c.flags;
-    if (c.width >= 0) spec += std::to_string(c.width);
-    if (c.precision >= 0) spec += "." + std::to_string(c.precision);
+    std::string printfFormat = "%" + c.flags;
+    if (c.width >= 0) printfFormat += std::to_string(c.width);
+    if (c.precision >= 0) printfFormat += "." + std::to_string(c.precision);
     char buffer[512];
     int n = 0;
     const char type = static_cast<char>(c.type);
     if (type == 'e' || type == 'E' || type == 'f' || type == 'g' || type == 'G' || type == 'a' ||
         type == 'A') {
-        n = std::snprintf(buffer, sizeof buffer, (spec + type).c_str(), va_arg(args, double));
+        n = std::snprintf(buffer, sizeof buffer, (printfFormat + type).c_str(),
+                          va_arg(args, double));
     } else if (type == 'p') {
         n = std::snprintf(
-            buffer, sizeof buffer, (spec + "llX").c_str(),
+            buffer, sizeof buffer, (printfFormat + "llX").c_str(),
             static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(va_arg(args, void*))));
     } else if (type == 'd' || type == 'i') {
         long long value = c.bits == 64 ? va_arg(args, long long) : va_arg(args, int);
         if (c.bits == 16) value = static_cast<short>(value);
-        n = std::snprintf(buffer, sizeof buffer, (spec + "lld").c_str(), value);
+        n = std::snprintf(buffer, sizeof buffer, (printfFormat + "lld").c_str(), value);
     } else {
         unsigned long long value =
             c.bits == 64 ? va_arg(args, unsigned long long) : va_arg(args, unsigned int);
         if (c.bits == 16) value = static_cast<unsigned short>(value);
-        n = std::snprintf(buffer, sizeof buffer, (spec + "ll" + type).c_str(), value);
+        n = std::snprintf(buffer, sizeof buffer, (printfFormat + "ll" + type).c_str(), value);
     }
     if (n < 0) AfxThrowInvalidArgException();
     const size_t length = std::min(static_cast<size_t>(n), sizeof buffer - 1);
