@@ -160,6 +160,14 @@ TEST_F(HostInputTest, PresentsTheClientAreaWithTitleAndPosition) {
               0xFF000000u | (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face));
     EXPECT_TRUE(win32host::IsCaretBlinking());  // a real display blinks
 
+    // A minimised window is shown minimised.
+    ShowWindow(hwnd_, SW_MINIMIZE);
+    Run();
+    EXPECT_TRUE(frames_[Id()].minimized);
+    ShowWindow(hwnd_, SW_RESTORE);
+    Run();
+    EXPECT_FALSE(frames_[Id()].minimized);
+
     // A new title is shown even without new pixels; a hidden window goes away.
     SetWindowTextW(hwnd_, u"Renamed");
     Run();
@@ -222,7 +230,7 @@ TEST_F(HostInputTest, KeysKeepTheirModifiersAndTextArrivesOnce) {
     EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);
 }
 
-TEST_F(HostInputTest, TheMouseTheCloseButtonAndLosingTheFocus) {
+TEST_F(HostInputTest, TheMouseTheFrameAndLosingTheFocus) {
     using display::EventType;
     Run();  // presented, so that positions are known
     display::Event down;
@@ -235,7 +243,10 @@ TEST_F(HostInputTest, TheMouseTheCloseButtonAndLosingTheFocus) {
     display::Event close;
     close.type = EventType::Close;
     close.window = Id();
-    script_.push_back({down, up, close});
+    display::Event minimized;
+    minimized.type = EventType::Minimized;
+    minimized.window = Id();
+    script_.push_back({down, up, close, minimized});
     // A key held when the focus goes is let go.
     display::Event lost;
     lost.type = EventType::FocusLost;
@@ -244,14 +255,18 @@ TEST_F(HostInputTest, TheMouseTheCloseButtonAndLosingTheFocus) {
     Run();
     const Received* click = nullptr;
     bool closed = false;
+    bool minimizedByDesktop = false;
     for (const Received& r : Log()) {
         if (r.message == WM_LBUTTONDOWN && !click) click = &r;
         closed = closed || (r.message == WM_SYSCOMMAND && (r.wParam & 0xFFF0) == SC_CLOSE);
+        minimizedByDesktop = minimizedByDesktop ||
+                             (r.message == WM_SYSCOMMAND && (r.wParam & 0xFFF0) == SC_MINIMIZE);
     }
     ASSERT_NE(click, nullptr);
     EXPECT_EQ(GET_X_LPARAM(click->lParam), 10);  // client coordinates of the real window
     EXPECT_EQ(GET_Y_LPARAM(click->lParam), 20);
     EXPECT_TRUE(closed);
+    EXPECT_TRUE(minimizedByDesktop);
     EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
 }
 

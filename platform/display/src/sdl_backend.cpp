@@ -198,6 +198,9 @@ public:
                 SetIcon(w.window, frame.icon);
         }
         if (frame.popup) SDL_RaiseWindow(w.window);
+        const bool minimized = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_MINIMIZED) != 0;
+        if (frame.minimized && !minimized) SDL_MinimizeWindow(w.window);
+        if (!frame.minimized && minimized) SDL_RestoreWindow(w.window);
         w.last = frame;
         Draw(w);
     }
@@ -348,6 +351,12 @@ private:
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         out.type = EventType::FocusLost;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        out.type = EventType::Minimized;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        out.type = EventType::Restored;
                         break;
                     case SDL_WINDOWEVENT_EXPOSED: {
                         auto it = windows_.find(out.window);

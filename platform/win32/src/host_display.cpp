@@ -165,6 +165,12 @@ public:
             case display::EventType::FocusLost:
                 ReleaseKeys();
                 break;
+            case display::EventType::Minimized:
+                if (w && !IsIconic(hwnd)) PostMessageW(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+                break;
+            case display::EventType::Restored:
+                if (w && IsIconic(hwnd)) PostMessageW(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+                break;
         }
     }
 
@@ -199,6 +205,7 @@ private:
                         frame.pixels.width,
                         frame.pixels.pixels.data() + static_cast<size_t>(y) * frame.pixels.width);
         frame.popup = popup;
+        frame.minimized = (w->style & WS_MINIMIZE) != 0;
         // A menu's owner may be a control: the real window is its top-level window's.
         Window* owner = w->owner ? TopLevelOf(FindWindowObject(w->owner)) : nullptr;
         frame.owner = owner ? IdOf(owner->handle) : 0;

@@ -25,9 +25,10 @@ struct WindowFrame {
     std::string title;  // UTF-8
     int x = 0;          // the position of the frame's top-left corner on the screen
     int y = 0;
-    bool popup = false;  // a menu or other window without decoration, above its owner
-    uint64_t owner = 0;  // the window a popup belongs to (0: none)
-    Frame icon;          // may be empty
+    bool popup = false;      // a menu or other window without decoration, above its owner
+    bool minimized = false;  // shown as an icon on the desktop
+    uint64_t owner = 0;      // the window a popup belongs to (0: none)
+    Frame icon;              // may be empty
     Frame pixels;
 };
 
@@ -42,6 +43,8 @@ enum class EventType {
     Close,        // window: the close button of the window's frame
     FocusGained,  // window
     FocusLost,    // window
+    Minimized,    // window: the desktop minimised it
+    Restored,     // window: the desktop restored it
 };
 
 enum class MouseButton { Left, Right, Middle };
