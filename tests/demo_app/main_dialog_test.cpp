@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,10 @@ struct CancelCase {
     const char* name;
     std::deque<std::function<void(HWND)>> steps;
 };
+
+void PrintTo(const CancelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DemoCancel : public DemoTest, public ::testing::WithParamInterface<CancelCase> {};
 

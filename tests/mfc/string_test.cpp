@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -16,6 +17,10 @@ struct MidCase {
     int first, count;  // count < -100: Mid(first) without a count
     const char16_t* expected;
 };
+
+void PrintTo(const MidCase& c, std::ostream* os) {
+    *os << "Mid(" << c.first << ", " << c.count << ")";
+}
 
 class CStringMid : public ::testing::TestWithParam<MidCase> {};
 
@@ -52,6 +57,10 @@ struct EditCase {
     const char16_t* expected;
 };
 
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << (c.insert ? "Insert(" : "Delete(") << c.index << ", " << c.count << ")";
+}
+
 class CStringEdit : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(CStringEdit, ClampsAndReturnsTheNewLength) {
@@ -86,6 +95,11 @@ struct FormatCase {
     const char16_t* expected;
     CString (*make)();
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    for (const char16_t* p = c.expected; *p != 0; ++p)
+        *os << (*p < 0x80 ? static_cast<char>(*p) : '?');
+}
 
 class CStringFormat : public ::testing::TestWithParam<FormatCase> {};
 
