@@ -345,6 +345,22 @@ TEST_F(DemoTest, AFailingInitialExchangeClosesTheDialogAtOnceWithMinusOne) {
     EXPECT_EQ(broken.m_editSingleLine.m_hWnd, nullptr);
 }
 
+TEST_F(DemoTest, ChoosingAboutFromTheSystemMenuDoesNothing) {
+    bool stillOpen = false;
+    const INT_PTR result = RunModal(dialog, {
+                                                [] { Press(VK_SPACE, {VK_MENU}); },
+                                                [] { Press('A'); },
+                                                [&] {
+                                                    stillOpen =
+                                                        IsWindowVisible(dialog.m_hWnd) &&
+                                                        FindWindowW(u"#32768", nullptr) == nullptr;
+                                                    Press(VK_ESCAPE);
+                                                },
+                                            });
+    EXPECT_TRUE(stillOpen);  // the menu closed, the dialog stayed
+    EXPECT_EQ(result, IDCANCEL);
+}
+
 TEST_F(DemoTest, ButtonsWorkInsideTheModalLoop) {
     std::u16string seen;
     const INT_PTR result =
