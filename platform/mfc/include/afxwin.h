@@ -312,6 +312,9 @@ public:
     // handle.
     HWND UnsubclassWindow() noexcept;
 
+    // Creates the window and attaches it. A window of a framework class
+    // (AfxRegisterWndClass) is attached from its first message, so OnCreate runs; any
+    // other is subclassed once it exists. FALSE when it could not be created.
     virtual BOOL CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName,
                           DWORD dwStyle, int x, int y, int nWidth, int nHeight, HWND hWndParent,
                           HMENU nIDorHMenu, LPVOID lpParam = nullptr);
