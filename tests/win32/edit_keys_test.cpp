@@ -171,6 +171,13 @@ TEST_F(EditKeyBehaviour, ReadOnlyKeysChangeNothing) {
     EXPECT_EQ(ClipboardText(), u"fixed");
 }
 
+TEST_F(EditKeyBehaviour, KeysItDoesNotHandleGoOnToTheDefaultProcessing) {
+    HWND edit = MakeEdit(ES_MULTILINE, u"abc");
+    SendMessageW(edit, WM_KEYDOWN, VK_F1, 1);  // F1 asks for help, which a child passes up
+    EXPECT_EQ(edit_test::HelpRequests(), 1);
+    EXPECT_EQ(TextOf(edit), u"abc");
+}
+
 TEST_F(EditKeyBehaviour, BackspaceIsIgnoredWhileCtrlIsDown) {
     HWND edit = MakeEdit(ES_AUTOHSCROLL, u"abc");
     SendMessageW(edit, EM_SETSEL, 3, 3);

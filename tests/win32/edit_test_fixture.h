@@ -26,7 +26,17 @@ inline WORD& DestroyOn() {
     return code;
 }
 
+// The WM_HELP requests that reached the parent.
+inline int& HelpRequests() {
+    static int count = 0;
+    return count;
+}
+
 inline LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_HELP) {
+        ++HelpRequests();
+        return TRUE;
+    }
     if (msg == WM_COMMAND && LOWORD(wParam) == kEditId) {
         Notifications().push_back(HIWORD(wParam));
         if (DestroyOn() != 0 && HIWORD(wParam) == DestroyOn())
@@ -113,6 +123,7 @@ protected:
         win32host::ResetDesktop();
         Notifications().clear();
         DestroyOn() = 0;
+        HelpRequests() = 0;
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = ParentProc;
