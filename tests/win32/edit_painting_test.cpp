@@ -252,8 +252,10 @@ TEST_F(EditPainting, LineScrollAndTheWheelMoveTheView) {
     EXPECT_TRUE(SendMessageW(edit, EM_LINESCROLL, -10, -100));  // stops at the start
     EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
     EXPECT_EQ(PosOf(edit, 0).x, x0);
+    edit_test::Notifications().clear();
     SendMessageW(edit, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-240)), 0);
     EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 6);
+    EXPECT_EQ(edit_test::Notifications(), std::vector<WORD>{EN_VSCROLL});
     SendMessageW(edit, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
     EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 3);
 

@@ -687,10 +687,13 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return code;
         }
         case WM_MOUSEWHEEL: {
-            // Three lines a notch in a multi-line control; a single line passes it on.
+            // Three lines a notch in a multi-line control, told to the parent with
+            // EN_VSCROLL first; a single line passes it on.
             if (!model.Multiline()) return DefWindowProcW(hwnd, msg, wParam, lParam);
             const int notches = static_cast<SHORT>(HIWORD(wParam)) / 120;
-            EditScrollBy(*state, 0, -3 * notches);
+            if (notches == 0) return 0;
+            Notify(hwnd, {EN_VSCROLL});
+            if (EditState* live = EditStateOf(hwnd)) EditScrollBy(*live, 0, -3 * notches);
             return 0;
         }
         case WM_LBUTTONDOWN:
