@@ -307,6 +307,15 @@ TEST_F(EditPainting, MouseClickDragShiftClickAndDoubleClick) {
     PostMessageW(edit, WM_LBUTTONUP, 0, At(PosOf(edit, 7)));
     Pump();
     EXPECT_EQ(SelOf(edit), (Selection{6, 10}));
+
+    // On the right half of a word's last letter: still that word.
+    POINT lastHalf = PosOf(edit, 9);
+    lastHalf.x += (PosOf(edit, 10).x - lastHalf.x) * 3 / 4;
+    SendMessageW(edit, EM_SETSEL, 0, 0);
+    PostMessageW(edit, WM_LBUTTONDBLCLK, MK_LBUTTON, At(lastHalf));
+    PostMessageW(edit, WM_LBUTTONUP, 0, At(lastHalf));
+    Pump();
+    EXPECT_EQ(SelOf(edit), (Selection{6, 10}));
 }
 
 TEST_F(EditPainting, RealMouseInputPlacesTheCaretAndDragsASelection) {

@@ -25,7 +25,11 @@ LRESULT EditMouse(EditState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_LBUTTONDBLCLK: {
-            const auto [first, last] = model.WordAt(EditCharFromPoint(state, pt));
+            // The unit under the pointer: the nearest boundary, or the unit before it when
+            // the pointer lies left of that boundary.
+            size_t pos = EditCharFromPoint(state, pt);
+            if (pos > 0 && EditPosFromChar(state, pos).x > pt.x) --pos;
+            const auto [first, last] = model.WordAt(pos);
             model.Select(first, last);
             state.caretColumnX = -1;
             EditRefresh(state, true);
