@@ -91,3 +91,29 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+
+// The non-throwing forms answer null where the others would raise, and share malloc and free,
+// so that every pairing of a new with a delete matches.
+void* operator new(std::size_t nBytes, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(nBytes);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t nBytes, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(nBytes);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
