@@ -27,6 +27,11 @@ struct Block {
 struct BlockTable {
     std::map<UINT_PTR, Block> blocks;
     UINT_PTR nextMoveable = 0x10004;
+
+    // The blocks still alive when the process ends (the clipboard's among them) go with it.
+    ~BlockTable() {
+        for (auto& [handle, block] : blocks) std::free(block.bytes);
+    }
 };
 
 BlockTable& Table() {
