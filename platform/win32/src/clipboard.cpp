@@ -72,24 +72,6 @@ HANDLE TextBlock(const std::u16string& text) {
     return block;
 }
 
-// Code page 1252 at 0x80–0x9F; the five bytes it leaves undefined map to themselves.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char16_t FromCp1252(unsigned char byte) noexcept {
-    return (byte >= 0x80 && byte < 0xA0) ? kCp1252High[byte - 0x80] : char16_t(byte);
-}
-
-char ToCp1252(char16_t unit) noexcept {
-    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<char>(unit);
-    for (int i = 0; i < 32; ++i) {
-        if (kCp1252High[i] == unit) return static_cast<char>(0x80 + i);
-    }
-    return '?';
-}
-
 // The format a missing text format is made from, or 0.
 UINT SynthesisSource(UINT format) noexcept {
     if (format == CF_TEXT) return CF_UNICODETEXT;
@@ -119,23 +101,26 @@ HANDLE Synthesize(ClipboardState& s, UINT format) {
     if (!bytes) return nullptr;
     HGLOBAL block = nullptr;
     if (format == CF_UNICODETEXT) {
-        const auto* ansi = static_cast<const unsigned char*>(bytes);
-        const size_t length = std::find(ansi, ansi + size, 0) - ansi;
-        std::u16string text(length, u'\0');
-        for (size_t i = 0; i < length; ++i) text[i] = FromCp1252(ansi[i]);
+        // The ANSI text in code page 1252, up to its NUL or the end of the block.
+        const auto* ansi = static_cast<const char*>(bytes);
+        const int length = int(std::find(ansi, ansi + size, 0) - ansi);
+        std::u16string text;
+        if (length > 0) {
+            text.resize(size_t(MultiByteToWideChar(CP_ACP, 0, ansi, length, nullptr, 0)));
+            MultiByteToWideChar(CP_ACP, 0, ansi, length, text.data(), int(text.size()));
+        }
         block = TextBlock(text);
     } else {
+        // The Unicode text in code page 1252; what it cannot show becomes '?'.
         const auto* units = static_cast<const WCHAR*>(bytes);
         const size_t count = size / sizeof(WCHAR);
-        const size_t length = std::find(units, units + count, u'\0') - units;
+        const int length = int(std::find(units, units + count, u'\0') - units);
         std::string ansi;
-        for (size_t i = 0; i < length; ++i) {
-            ansi.push_back(ToCp1252(units[i]));
-            // A surrogate pair is one character, and so one '?'.
-            if (units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < length &&
-                units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-                ++i;
-            }
+        if (length > 0) {
+            ansi.resize(size_t(
+                WideCharToMultiByte(CP_ACP, 0, units, length, nullptr, 0, nullptr, nullptr)));
+            WideCharToMultiByte(CP_ACP, 0, units, length, ansi.data(), int(ansi.size()), nullptr,
+                                nullptr);
         }
         block = GlobalAlloc(GMEM_MOVEABLE, ansi.size() + 1);
         if (block) {

@@ -49,6 +49,7 @@
 #define ERROR_NO_SYSTEM_RESOURCES 1450L
 #define ERROR_MENU_ITEM_NOT_FOUND 1456L
 #define ERROR_NOT_FOUND 1168L
+#define ERROR_NO_UNICODE_TRANSLATION 1113L
 
 // GetLastError / SetLastError: the calling thread's last error value.
 DWORD WINAPI GetLastError();
