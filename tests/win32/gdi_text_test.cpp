@@ -111,6 +111,25 @@ TEST_F(GdiTextTest, TextHasInkOnlyInsideItsExtentInTheTextColour) {
     EXPECT_LE(right.bottom, 100);
 }
 
+TEST_F(GdiTextTest, ACharacterTheFaceLacksIsDrawnFromAnotherFace) {
+    // A snowman: not in the dialog face, but in the sans faces that Debian installs.
+    Clear();
+    SetTextColor(hdc_, kBlack);
+    const SIZE size = Extent(u"\u2603");
+    ASSERT_TRUE(TextOutW(hdc_, 10, 10, u"\u2603", 1));
+    const RECT ink = Ink(hdc_, RECT{0, 0, 200, 150});
+    ASSERT_LT(ink.left, ink.right) << "no ink";
+    EXPECT_GE(ink.left, 10);
+    EXPECT_LE(ink.right, 10 + size.cx);
+    // The glyph is the snowman's, not the box that stands for a missing one.
+    Clear();
+    TextOutW(hdc_, 10, 10, u"\uFFFF", 1);
+    const auto box = Snapshot(hdc_, RECT{0, 0, 40, 40});
+    Clear();
+    TextOutW(hdc_, 10, 10, u"\u2603", 1);
+    EXPECT_NE(Snapshot(hdc_, RECT{0, 0, 40, 40}), box);
+}
+
 TEST_F(GdiTextTest, BackgroundModesAndOpaqueRectangles) {
     Clear();
     SetBkMode(hdc_, OPAQUE);

@@ -47,12 +47,20 @@ struct FontInstance {
     int maxCharWidth = 11;
     std::u16string faceName;
     std::unordered_map<uint32_t, Glyph> glyphs;
+    // Faces that lend their glyphs for characters this face lacks, by file.
+    std::map<std::string, FT_Face> fallbacks;
 
     ~FontInstance() {
         if (face) FT_Done_Face(face);
+        for (auto& [path, f] : fallbacks)
+            if (f) FT_Done_Face(f);
     }
     int Height() const noexcept { return ascent + descent; }
     const Glyph& GlyphFor(uint32_t cp);
+
+private:
+    FT_Face FallbackFor(uint32_t cp);
+    bool Render(FT_Face from, FT_UInt index, bool synthesize, Glyph& g);
 };
 
 namespace {
@@ -252,39 +260,97 @@ std::shared_ptr<FontInstance> MakeInstance(const LOGFONTW& lf) {
 
 }  // namespace
 
+// A face that has the character, found with fontconfig and opened at this instance's
+// size; nullptr when no installed face has it.
+FT_Face FontInstance::FallbackFor(uint32_t cp) {
+    if (cp < 0x80 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return nullptr;
+    AddExtraFontDirs();
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* chars = FcCharSetCreate();
+    if (!pattern || !chars) {
+        if (pattern) FcPatternDestroy(pattern);
+        if (chars) FcCharSetDestroy(chars);
+        return nullptr;
+    }
+    FcCharSetAddChar(chars, cp);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcCharSetDestroy(chars);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return nullptr;
+    FcChar8* file = nullptr;
+    int index = 0;
+    std::string path;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+        path = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    FcPatternDestroy(match);
+    if (path.empty()) return nullptr;
+    auto it = fallbacks.find(path);
+    if (it == fallbacks.end()) {
+        FT_Face f = nullptr;
+        if (FT_New_Face(Library(), path.c_str(), index, &f) != 0) f = nullptr;
+        if (f && FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(ppem)) != 0) {
+            FT_Done_Face(f);
+            f = nullptr;
+        }
+        it = fallbacks.emplace(path, f).first;
+    }
+    FT_Face f = it->second;
+    return f && FT_Get_Char_Index(f, cp) != 0 ? f : nullptr;
+}
+
+bool FontInstance::Render(FT_Face from, FT_UInt index, bool synthesize, Glyph& g) {
+    if (FT_Load_Glyph(from, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) return false;
+    FT_GlyphSlot slot = from->glyph;
+    if (synthesize && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        if (italicSynth) {
+            FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};
+            FT_Outline_Transform(&slot->outline, &shear);
+        }
+        if (emboldenSynth) FT_Outline_Embolden(&slot->outline, 64);
+    }
+    g.advance =
+        static_cast<int>((slot->advance.x + 32) >> 6) + (synthesize && emboldenSynth ? 1 : 0);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return true;
+    const FT_Bitmap& b = slot->bitmap;
+    // Embedded bitmaps (the crisp small sizes of a face) come one bit a pixel.
+    const bool mono = b.pixel_mode == FT_PIXEL_MODE_MONO;
+    if (!mono && b.pixel_mode != FT_PIXEL_MODE_GRAY) return true;
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.width = static_cast<int>(b.width);
+    g.height = static_cast<int>(b.rows);
+    g.coverage.resize(static_cast<size_t>(g.width) * g.height);
+    for (int y = 0; y < g.height; ++y) {
+        const unsigned char* row = b.buffer + static_cast<ptrdiff_t>(y) * b.pitch;
+        for (int x = 0; x < g.width; ++x)
+            g.coverage[static_cast<size_t>(y) * g.width + x] =
+                mono ? (((row[x >> 3] >> (7 - (x & 7))) & 1) ? 255 : 0) : row[x];
+    }
+    return true;
+}
+
 const Glyph& FontInstance::GlyphFor(uint32_t cp) {
     auto it = glyphs.find(cp);
     if (it != glyphs.end()) return it->second;
     Glyph g;
     if (face) {
         FT_UInt index = FT_Get_Char_Index(face, cp);
-        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) == 0) {
-            FT_GlyphSlot slot = face->glyph;
-            if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-                if (italicSynth) {
-                    FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};
-                    FT_Outline_Transform(&slot->outline, &shear);
-                }
-                if (emboldenSynth) FT_Outline_Embolden(&slot->outline, 64);
-            }
-            g.advance = static_cast<int>((slot->advance.x + 32) >> 6) + (emboldenSynth ? 1 : 0);
-            if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
-                const FT_Bitmap& b = slot->bitmap;
-                g.left = slot->bitmap_left;
-                g.top = slot->bitmap_top;
-                g.width = static_cast<int>(b.width);
-                g.height = static_cast<int>(b.rows);
-                g.coverage.resize(static_cast<size_t>(g.width) * g.height);
-                // Embedded bitmaps (the crisp small sizes of a face) come one bit a pixel.
-                const bool mono = b.pixel_mode == FT_PIXEL_MODE_MONO;
-                for (int y = 0; y < g.height; ++y) {
-                    const unsigned char* row = b.buffer + static_cast<ptrdiff_t>(y) * b.pitch;
-                    for (int x = 0; x < g.width; ++x)
-                        g.coverage[static_cast<size_t>(y) * g.width + x] =
-                            mono ? (((row[x >> 3] >> (7 - (x & 7))) & 1) ? 255 : 0) : row[x];
-                }
+        FT_Face from = face;
+        if (index == 0) {
+            // A character the face lacks: another installed face's glyph, else the box.
+            if (FT_Face other = FallbackFor(cp)) {
+                from = other;
+                index = FT_Get_Char_Index(other, cp);
             }
         }
+        if (!Render(from, index, from == face, g)) g = Glyph{};
     } else {
         g.advance = aveCharWidth;
     }
