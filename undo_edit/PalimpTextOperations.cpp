@@ -21,6 +21,8 @@ CString CPalimp::GetSelectedText() {
 // Inserts a text at a position clamped into 0 to the text's length.
 void CPalimp::InsertText(const CString& text, int nPos) {
     CString current;
+    // Room for the inserted text too, so that the insertion moves the text once.
+    current.Preallocate(GetWindowTextLength() + text.GetLength());
     GetWindowText(current);
     if (nPos < 0) nPos = 0;
     if (nPos > current.GetLength()) nPos = current.GetLength();
@@ -32,6 +34,7 @@ void CPalimp::InsertText(const CString& text, int nPos) {
 // at the very end captures) cannot be part of a window text and is left out.
 void CPalimp::InsertChar(WCHAR ch, int nPos) {
     CString current;
+    current.Preallocate(GetWindowTextLength() + 1);
     GetWindowText(current);
     if (nPos < 0) nPos = 0;
     if (nPos > current.GetLength()) nPos = current.GetLength();

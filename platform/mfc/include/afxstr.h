@@ -2,6 +2,10 @@
 // value type holding UTF-16 text. Lengths and indexes count UTF-16 units. An
 // index outside the text raises CInvalidArgException; memory running out raises
 // CMemoryException.
+//
+// A string is 16 bytes: a text of up to three units lives inside it, a longer
+// one in a block of its own that grows geometrically as text is appended or
+// inserted. The text is always followed by a NUL.
 #pragma once
 
 #include <windows.h>
@@ -20,7 +24,7 @@ public:
 
     CStringW() noexcept = default;
     CStringW(const CStringW& other);
-    CStringW(CStringW&& other) noexcept = default;
+    CStringW(CStringW&& other) noexcept { TakeFrom(other); }
     // A null pointer is the empty string; MAKEINTRESOURCE(id) loads string
     // resource id.
     CStringW(PCXSTR psz);
@@ -28,16 +32,23 @@ public:
     CStringW(PCXSTR pch, int nLength);
     // nRepeat copies of ch.
     explicit CStringW(WCHAR ch, int nRepeat = 1);
-    ~CStringW() = default;
+    ~CStringW() { FreeBlock(); }
 
     CStringW& operator=(const CStringW& other);
-    CStringW& operator=(CStringW&& other) noexcept = default;
+    CStringW& operator=(CStringW&& other) noexcept {
+        if (this != &other) {
+            FreeBlock();
+            TakeFrom(other);
+        }
+        return *this;
+    }
     CStringW& operator=(PCXSTR psz);
     CStringW& operator=(WCHAR ch);
 
-    int GetLength() const noexcept { return static_cast<int>(m_str.size()); }
-    BOOL IsEmpty() const noexcept { return m_str.empty(); }
-    void Empty() noexcept { m_str.clear(); }
+    int GetLength() const noexcept { return m_nLength; }
+    BOOL IsEmpty() const noexcept { return m_nLength == 0; }
+    // Removes the text and gives back its block.
+    void Empty() noexcept;
 
     // Index 0 to GetLength(): the character there (the terminating NUL at
     // GetLength()).
@@ -46,8 +57,8 @@ public:
     // Index 0 to GetLength() - 1.
     void SetAt(int iChar, WCHAR ch);
 
-    operator PCXSTR() const noexcept { return m_str.c_str(); }
-    PCXSTR GetString() const noexcept { return m_str.c_str(); }
+    operator PCXSTR() const noexcept { return Data(); }
+    PCXSTR GetString() const noexcept { return Data(); }
 
     // Substrings, clamped to the text: a negative start or count counts as 0, a
     // count that reaches past the end stops there, a start past the end gives the
@@ -116,15 +127,56 @@ public:
     int CompareNoCase(PCXSTR psz) const noexcept;
 
     // Direct access: a buffer of at least nMinBufferLength units plus a NUL. The
-    // length is fixed again by ReleaseBuffer (-1: up to the first NUL).
+    // length is fixed again by ReleaseBuffer (-1: up to the first NUL). Units past
+    // the text are not cleared.
     PXSTR GetBuffer();
     PXSTR GetBuffer(int nMinBufferLength);
     PXSTR GetBufferSetLength(int nLength);
     void ReleaseBuffer(int nNewLength = -1) noexcept;
     void ReleaseBufferSetLength(int nNewLength) noexcept;
+    // Makes room for nLength units, so that the text can grow to that length
+    // without another allocation.
+    void Preallocate(int nLength);
 
 private:
-    std::u16string m_str;
+    static constexpr int kInlineCapacity = 3;
+
+    PXSTR Data() noexcept { return m_nCapacity != 0 ? m_pHeap : m_inline; }
+    PCXSTR Data() const noexcept { return m_nCapacity != 0 ? m_pHeap : m_inline; }
+    int Capacity() const noexcept { return m_nCapacity != 0 ? m_nCapacity : kInlineCapacity; }
+    void SetLength(int nLength) noexcept {
+        m_nLength = nLength;
+        Data()[nLength] = 0;
+    }
+    void FreeBlock() noexcept {
+        if (m_nCapacity != 0) delete[] m_pHeap;
+    }
+    // Takes the text of a string that is about to be overwritten and leaves it empty.
+    void TakeFrom(CStringW& other) noexcept {
+        m_nLength = other.m_nLength;
+        m_nCapacity = other.m_nCapacity;
+        if (m_nCapacity != 0) {
+            m_pHeap = other.m_pHeap;
+        } else {
+            for (int i = 0; i <= kInlineCapacity; ++i) m_inline[i] = other.m_inline[i];
+        }
+        other.m_nLength = 0;
+        other.m_nCapacity = 0;
+        other.m_inline[0] = 0;
+    }
+    // Makes room for nCapacity units and a NUL, keeping the text.
+    void Reserve(long long nCapacity);
+    // Replaces nRemove units at iIndex by nInsert units from pInsert, which may lie in
+    // this string's own text. The positions are within the text.
+    void Splice(int iIndex, int nRemove, PCXSTR pInsert, long long nInsert);
+    void Assign(PCXSTR pch, long long nLength);
+
+    union {
+        WCHAR* m_pHeap;                            // the block, when m_nCapacity > 0
+        WCHAR m_inline[kInlineCapacity + 1] = {};  // the text, when m_nCapacity is 0
+    };
+    int m_nLength = 0;    // units, without the NUL
+    int m_nCapacity = 0;  // units the block holds before its NUL; 0 for the inline text
 };
 
 typedef CStringW CString;

@@ -1,14 +1,17 @@
-// CStringW: a std::u16string with the framework's interface. Every operation
-// clamps its positions as the framework documents; an index that the interface
-// cannot clamp raises CInvalidArgException, and memory running out raises
-// CMemoryException.
+// CStringW: the text inside the string or in a block of its own (afxstr.h), with
+// the framework's interface. Every operation clamps its positions as the framework
+// documents; an index that the interface cannot clamp raises CInvalidArgException,
+// and memory running out raises CMemoryException. Every change keeps a NUL after
+// the text.
 #include <afxwin.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -23,6 +26,17 @@ auto Allocating(F&& f) -> decltype(f()) {
     } catch (const std::length_error&) {
         AfxThrowMemoryException();
     }
+}
+
+// The longest text a string holds: its length is an int, and a NUL follows it.
+constexpr long long kMaxLength = INT_MAX - 1;
+
+// A block for nCapacity units and the NUL after them.
+WCHAR* AllocateBlock(long long nCapacity) {
+    if (nCapacity > kMaxLength) AfxThrowMemoryException();
+    WCHAR* block = Allocating([&] { return new WCHAR[static_cast<size_t>(nCapacity) + 1]; });
+    block[nCapacity] = 0;
+    return block;
 }
 
 size_t LengthOf(const WCHAR* psz) noexcept {
@@ -48,27 +62,94 @@ WCHAR LowerUnit(WCHAR ch) noexcept {
 
 }  // namespace
 
-CStringW::CStringW(const CStringW& other) : m_str(Allocating([&] { return other.m_str; })) {}
+// ---- storage --------------------------------------------------------------------------
+
+void CStringW::Reserve(long long nCapacity) {
+    if (nCapacity <= Capacity()) return;
+    WCHAR* block = AllocateBlock(nCapacity);
+    std::memcpy(block, Data(), static_cast<size_t>(m_nLength) * sizeof(WCHAR));
+    block[m_nLength] = 0;
+    FreeBlock();
+    m_pHeap = block;
+    m_nCapacity = static_cast<int>(nCapacity);
+}
+
+void CStringW::Splice(int iIndex, int nRemove, PCXSTR pInsert, long long nInsert) {
+    const long long nNewLength = static_cast<long long>(m_nLength) - nRemove + nInsert;
+    if (nNewLength > kMaxLength) AfxThrowMemoryException();
+    const int nTail = m_nLength - iIndex - nRemove;
+    WCHAR* data = Data();
+    const bool bAliased = nInsert > 0 && pInsert >= data && pInsert <= data + Capacity();
+    if (nNewLength > Capacity() || bAliased) {
+        // A new block: the part before, the inserted text, the part after. Growing
+        // geometrically keeps a run of appends or inserts linear.
+        long long nCapacity = Capacity();
+        if (nNewLength > nCapacity)
+            nCapacity = std::min(kMaxLength, std::max(nNewLength, nCapacity + nCapacity / 2));
+        WCHAR* block = AllocateBlock(nCapacity);
+        std::memcpy(block, data, static_cast<size_t>(iIndex) * sizeof(WCHAR));
+        if (nInsert > 0)
+            std::memcpy(block + iIndex, pInsert, static_cast<size_t>(nInsert) * sizeof(WCHAR));
+        std::memcpy(block + iIndex + nInsert, data + iIndex + nRemove,
+                    static_cast<size_t>(nTail) * sizeof(WCHAR));
+        FreeBlock();
+        m_pHeap = block;
+        m_nCapacity = static_cast<int>(nCapacity);
+    } else {
+        std::memmove(data + iIndex + nInsert, data + iIndex + nRemove,
+                     static_cast<size_t>(nTail) * sizeof(WCHAR));
+        if (nInsert > 0)
+            std::memcpy(data + iIndex, pInsert, static_cast<size_t>(nInsert) * sizeof(WCHAR));
+    }
+    SetLength(static_cast<int>(nNewLength));
+}
+
+void CStringW::Assign(PCXSTR pch, long long nLength) {
+    Splice(0, m_nLength, pch, nLength);
+}
+
+void CStringW::Empty() noexcept {
+    FreeBlock();
+    m_nCapacity = 0;
+    m_nLength = 0;
+    m_inline[0] = 0;
+}
+
+void CStringW::Preallocate(int nLength) {
+    if (nLength < 0) AfxThrowInvalidArgException();
+    Reserve(nLength);
+}
+
+// ---- construction and assignment ------------------------------------------------------
+
+CStringW::CStringW(const CStringW& other) {
+    Reserve(other.m_nLength);
+    std::memcpy(Data(), other.Data(), static_cast<size_t>(other.m_nLength) * sizeof(WCHAR));
+    SetLength(other.m_nLength);
+}
 
 CStringW::CStringW(PCXSTR psz) {
     if (psz != nullptr && IS_INTRESOURCE(psz)) {
         LoadString(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(psz)));
         return;
     }
-    Allocating([&] { m_str.assign(psz, LengthOf(psz)); });
+    Assign(psz, static_cast<long long>(LengthOf(psz)));
 }
 
 CStringW::CStringW(PCXSTR pch, int nLength) {
     if (nLength < 0 || (pch == nullptr && nLength > 0)) AfxThrowInvalidArgException();
-    Allocating([&] { m_str.assign(pch, static_cast<size_t>(nLength)); });
+    Assign(pch, nLength);
 }
 
 CStringW::CStringW(WCHAR ch, int nRepeat) {
-    if (nRepeat > 0) Allocating([&] { m_str.assign(static_cast<size_t>(nRepeat), ch); });
+    if (nRepeat <= 0) return;
+    Reserve(nRepeat);
+    std::fill_n(Data(), nRepeat, ch);
+    SetLength(nRepeat);
 }
 
 CStringW& CStringW::operator=(const CStringW& other) {
-    if (this != &other) Allocating([&] { m_str = other.m_str; });
+    if (this != &other) Assign(other.Data(), other.m_nLength);
     return *this;
 }
 
@@ -78,23 +159,25 @@ CStringW& CStringW::operator=(PCXSTR psz) {
         LoadString(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(psz)));
         return *this;
     }
-    Allocating([&] { m_str.assign(psz == nullptr ? u"" : psz, LengthOf(psz)); });
+    Assign(psz, static_cast<long long>(LengthOf(psz)));
     return *this;
 }
 
 CStringW& CStringW::operator=(WCHAR ch) {
-    Allocating([&] { m_str.assign(1, ch); });
+    Assign(&ch, 1);
     return *this;
 }
 
+// ---- access and substrings ------------------------------------------------------------
+
 WCHAR CStringW::GetAt(int iChar) const {
     if (iChar < 0 || iChar > GetLength()) AfxThrowInvalidArgException();
-    return m_str.c_str()[iChar];
+    return Data()[iChar];
 }
 
 void CStringW::SetAt(int iChar, WCHAR ch) {
     if (iChar < 0 || iChar >= GetLength()) AfxThrowInvalidArgException();
-    m_str[static_cast<size_t>(iChar)] = ch;
+    Data()[iChar] = ch;
 }
 
 CStringW CStringW::Mid(int iFirst) const {
@@ -107,7 +190,7 @@ CStringW CStringW::Mid(int iFirst, int nCount) const {
     if (nCount < 0) nCount = 0;
     if (iFirst >= length) return CStringW();
     if (nCount > length - iFirst) nCount = length - iFirst;
-    return CStringW(m_str.data() + iFirst, nCount);
+    return CStringW(Data() + iFirst, nCount);
 }
 
 CStringW CStringW::Left(int nCount) const {
@@ -123,13 +206,13 @@ CStringW CStringW::Right(int nCount) const {
 
 int CStringW::Insert(int iIndex, PCXSTR psz) {
     iIndex = std::clamp(iIndex, 0, GetLength());
-    Allocating([&] { m_str.insert(static_cast<size_t>(iIndex), psz == nullptr ? u"" : psz); });
+    Splice(iIndex, 0, psz, static_cast<long long>(LengthOf(psz)));
     return GetLength();
 }
 
 int CStringW::Insert(int iIndex, WCHAR ch) {
     iIndex = std::clamp(iIndex, 0, GetLength());
-    Allocating([&] { m_str.insert(static_cast<size_t>(iIndex), 1, ch); });
+    Splice(iIndex, 0, &ch, 1);
     return GetLength();
 }
 
@@ -139,82 +222,88 @@ int CStringW::Delete(int iIndex, int nCount) {
     if (nCount < 0) nCount = 0;
     if (iIndex < length && nCount > 0) {
         if (nCount > length - iIndex) nCount = length - iIndex;
-        m_str.erase(static_cast<size_t>(iIndex), static_cast<size_t>(nCount));
+        Splice(iIndex, nCount, nullptr, 0);  // in place: never allocates
     }
     return GetLength();
 }
 
+// ---- searching and changing in place --------------------------------------------------
+
 int CStringW::Find(WCHAR ch, int iStart) const noexcept {
     if (iStart < 0 || iStart >= GetLength()) return -1;
-    const size_t at = m_str.find(ch, static_cast<size_t>(iStart));
-    return at == std::u16string::npos ? -1 : static_cast<int>(at);
+    const size_t at = std::u16string_view(Data(), m_nLength).find(ch, static_cast<size_t>(iStart));
+    return at == std::u16string_view::npos ? -1 : static_cast<int>(at);
 }
 
 int CStringW::Find(PCXSTR pszSub, int iStart) const noexcept {
     if (pszSub == nullptr || iStart < 0 || iStart > GetLength()) return -1;
-    const size_t at = m_str.find(pszSub, static_cast<size_t>(iStart));
-    return at == std::u16string::npos ? -1 : static_cast<int>(at);
+    const size_t at =
+        std::u16string_view(Data(), m_nLength).find(pszSub, static_cast<size_t>(iStart));
+    return at == std::u16string_view::npos ? -1 : static_cast<int>(at);
 }
 
 int CStringW::ReverseFind(WCHAR ch) const noexcept {
-    const size_t at = m_str.rfind(ch);
-    return at == std::u16string::npos ? -1 : static_cast<int>(at);
+    const size_t at = std::u16string_view(Data(), m_nLength).rfind(ch);
+    return at == std::u16string_view::npos ? -1 : static_cast<int>(at);
 }
 
 int CStringW::FindOneOf(PCXSTR pszCharSet) const noexcept {
     if (pszCharSet == nullptr) return -1;
-    const size_t at = m_str.find_first_of(pszCharSet);
-    return at == std::u16string::npos ? -1 : static_cast<int>(at);
+    const size_t at = std::u16string_view(Data(), m_nLength).find_first_of(pszCharSet);
+    return at == std::u16string_view::npos ? -1 : static_cast<int>(at);
 }
 
 int CStringW::Replace(PCXSTR pszOld, PCXSTR pszNew) {
     const size_t oldLength = LengthOf(pszOld);
     if (oldLength == 0) return 0;
-    const std::u16string replacement(pszNew == nullptr ? u"" : pszNew);
+    const std::u16string_view text(Data(), m_nLength);
+    const std::u16string_view replacement(pszNew == nullptr ? u"" : pszNew);
     int count = 0;
+    std::u16string result;
     Allocating([&] {
-        std::u16string result;
         size_t from = 0;
-        for (size_t at; (at = m_str.find(pszOld, from, oldLength)) != std::u16string::npos;
+        for (size_t at; (at = text.find(pszOld, from, oldLength)) != std::u16string_view::npos;
              from = at + oldLength) {
-            result.append(m_str, from, at - from).append(replacement);
+            result.append(text.substr(from, at - from)).append(replacement);
             ++count;
         }
-        if (count == 0) return;
-        result.append(m_str, from, std::u16string::npos);
-        m_str.swap(result);
+        if (count > 0) result.append(text.substr(from));
     });
+    if (count > 0) Assign(result.data(), static_cast<long long>(result.size()));
     return count;
 }
 
 int CStringW::Replace(WCHAR chOld, WCHAR chNew) noexcept {
     int count = 0;
-    for (WCHAR& ch : m_str)
-        if (ch == chOld) {
-            ch = chNew;
+    WCHAR* data = Data();
+    for (int i = 0; i < m_nLength; ++i)
+        if (data[i] == chOld) {
+            data[i] = chNew;
             ++count;
         }
     return count;
 }
 
 int CStringW::Remove(WCHAR ch) noexcept {
-    const size_t before = m_str.size();
-    m_str.erase(std::remove(m_str.begin(), m_str.end(), ch), m_str.end());
-    return static_cast<int>(before - m_str.size());
+    WCHAR* data = Data();
+    const int kept = static_cast<int>(std::remove(data, data + m_nLength, ch) - data);
+    const int removed = m_nLength - kept;
+    SetLength(kept);
+    return removed;
 }
 
 CStringW& CStringW::MakeUpper() noexcept {
-    if (!m_str.empty()) CharUpperBuffW(m_str.data(), static_cast<DWORD>(m_str.size()));
+    if (m_nLength > 0) CharUpperBuffW(Data(), static_cast<DWORD>(m_nLength));
     return *this;
 }
 
 CStringW& CStringW::MakeLower() noexcept {
-    if (!m_str.empty()) CharLowerBuffW(m_str.data(), static_cast<DWORD>(m_str.size()));
+    if (m_nLength > 0) CharLowerBuffW(Data(), static_cast<DWORD>(m_nLength));
     return *this;
 }
 
 CStringW& CStringW::MakeReverse() noexcept {
-    std::reverse(m_str.begin(), m_str.end());
+    std::reverse(Data(), Data() + m_nLength);
     return *this;
 }
 
@@ -228,38 +317,51 @@ CStringW& CStringW::Trim(PCXSTR pszTargets) {
     return TrimRight(pszTargets).TrimLeft(pszTargets);
 }
 
+namespace {
+
+// How many units at the start (or the end) of a text the predicate accepts.
+template <typename Predicate>
+int LeadingRun(const WCHAR* data, int length, Predicate accepts) {
+    return static_cast<int>(std::find_if_not(data, data + length, accepts) - data);
+}
+
+template <typename Predicate>
+int TrailingRun(const WCHAR* data, int length, Predicate accepts) {
+    int end = length;
+    while (end > 0 && accepts(data[end - 1])) --end;
+    return length - end;
+}
+
+}  // namespace
+
 CStringW& CStringW::TrimLeft() {
-    m_str.erase(m_str.begin(), std::find_if_not(m_str.begin(), m_str.end(), IsSpace));
+    Delete(0, LeadingRun(Data(), m_nLength, IsSpace));
     return *this;
 }
 
 CStringW& CStringW::TrimLeft(WCHAR chTarget) {
-    m_str.erase(0, m_str.find_first_not_of(chTarget));
+    Delete(0, LeadingRun(Data(), m_nLength, [&](WCHAR ch) { return ch == chTarget; }));
     return *this;
 }
 
 CStringW& CStringW::TrimLeft(PCXSTR pszTargets) {
-    m_str.erase(m_str.begin(), std::find_if_not(m_str.begin(), m_str.end(),
-                                                [&](WCHAR ch) { return InSet(ch, pszTargets); }));
+    Delete(0, LeadingRun(Data(), m_nLength, [&](WCHAR ch) { return InSet(ch, pszTargets); }));
     return *this;
 }
 
 CStringW& CStringW::TrimRight() {
-    m_str.erase(std::find_if_not(m_str.rbegin(), m_str.rend(), IsSpace).base(), m_str.end());
+    SetLength(m_nLength - TrailingRun(Data(), m_nLength, IsSpace));
     return *this;
 }
 
 CStringW& CStringW::TrimRight(WCHAR chTarget) {
-    const size_t last = m_str.find_last_not_of(chTarget);
-    m_str.erase(last == std::u16string::npos ? 0 : last + 1);
+    SetLength(m_nLength - TrailingRun(Data(), m_nLength, [&](WCHAR ch) { return ch == chTarget; }));
     return *this;
 }
 
 CStringW& CStringW::TrimRight(PCXSTR pszTargets) {
-    m_str.erase(std::find_if_not(m_str.rbegin(), m_str.rend(),
-                                 [&](WCHAR ch) { return InSet(ch, pszTargets); })
-                    .base(),
-                m_str.end());
+    SetLength(m_nLength -
+              TrailingRun(Data(), m_nLength, [&](WCHAR ch) { return InSet(ch, pszTargets); }));
     return *this;
 }
 
@@ -448,7 +550,7 @@ void CStringW::FormatV(PCXSTR pszFormat, va_list args) {
         throw;
     }
     va_end(copy);
-    m_str.swap(result);
+    Assign(result.data(), static_cast<long long>(result.size()));
 }
 
 void CStringW::AppendFormat(PCXSTR pszFormat, ...) {
@@ -482,14 +584,14 @@ BOOL CStringW::LoadString(HINSTANCE hInstance, UINT nID) {
     const WCHAR* resource = nullptr;
     const int length = LoadStringW(hInstance, nID, reinterpret_cast<LPWSTR>(&resource), 0);
     if (length <= 0 || resource == nullptr) return FALSE;
-    Allocating([&] { m_str.assign(resource, static_cast<size_t>(length)); });
+    Assign(resource, length);
     return TRUE;
 }
 
 // ---- concatenation and comparison -----------------------------------------------------
 
 CStringW& CStringW::operator+=(const CStringW& str) {
-    Allocating([&] { m_str += str.m_str; });
+    Splice(m_nLength, 0, str.Data(), str.m_nLength);
     return *this;
 }
 
@@ -504,26 +606,26 @@ CStringW& CStringW::operator+=(WCHAR ch) {
 }
 
 void CStringW::Append(PCXSTR psz) {
-    if (psz != nullptr) Allocating([&] { m_str.append(psz); });
+    if (psz != nullptr) Splice(m_nLength, 0, psz, static_cast<long long>(LengthOf(psz)));
 }
 
 void CStringW::Append(PCXSTR psz, int nLength) {
     if (nLength < 0 || (psz == nullptr && nLength > 0)) AfxThrowInvalidArgException();
-    if (nLength > 0) Allocating([&] { m_str.append(psz, static_cast<size_t>(nLength)); });
+    if (nLength > 0) Splice(m_nLength, 0, psz, nLength);
 }
 
 void CStringW::AppendChar(WCHAR ch) {
-    Allocating([&] { m_str.push_back(ch); });
+    Splice(m_nLength, 0, &ch, 1);
 }
 
 int CStringW::Compare(PCXSTR psz) const noexcept {
     const std::u16string_view other(psz == nullptr ? u"" : psz);
-    const int result = std::u16string_view(m_str).compare(other);
+    const int result = std::u16string_view(Data(), m_nLength).compare(other);
     return result < 0 ? -1 : result > 0 ? 1 : 0;
 }
 
 int CStringW::CompareNoCase(PCXSTR psz) const noexcept {
-    const WCHAR* a = m_str.c_str();
+    const WCHAR* a = Data();
     const WCHAR* b = psz == nullptr ? u"" : psz;
     for (;; ++a, ++b) {
         const WCHAR x = LowerUnit(*a), y = LowerUnit(*b);
@@ -535,28 +637,29 @@ int CStringW::CompareNoCase(PCXSTR psz) const noexcept {
 // ---- direct buffer access -------------------------------------------------------------
 
 CStringW::PXSTR CStringW::GetBuffer() {
-    return m_str.data();
+    return Data();
 }
 
 CStringW::PXSTR CStringW::GetBuffer(int nMinBufferLength) {
     if (nMinBufferLength < 0) AfxThrowInvalidArgException();
-    if (static_cast<size_t>(nMinBufferLength) > m_str.size())
-        Allocating([&] { m_str.resize(static_cast<size_t>(nMinBufferLength), u'\0'); });
-    return m_str.data();
+    Reserve(nMinBufferLength);
+    return Data();
 }
 
 CStringW::PXSTR CStringW::GetBufferSetLength(int nLength) {
     if (nLength < 0) AfxThrowInvalidArgException();
-    Allocating([&] { m_str.resize(static_cast<size_t>(nLength), u'\0'); });
-    return m_str.data();
+    Reserve(nLength);
+    SetLength(nLength);
+    return Data();
 }
 
+// The buffer holds Capacity() units and a NUL after them, so the search for the first
+// NUL always ends inside it.
 void CStringW::ReleaseBuffer(int nNewLength) noexcept {
-    if (nNewLength < 0) {
-        const WCHAR* begin = m_str.data();
-        nNewLength = static_cast<int>(std::find(begin, begin + m_str.size(), u'\0') - begin);
-    }
-    m_str.resize(std::min(static_cast<size_t>(nNewLength), m_str.size()));
+    const WCHAR* data = Data();
+    if (nNewLength < 0)
+        nNewLength = static_cast<int>(std::find(data, data + Capacity(), u'\0') - data);
+    SetLength(std::min(nNewLength, Capacity()));
 }
 
 void CStringW::ReleaseBufferSetLength(int nNewLength) noexcept {

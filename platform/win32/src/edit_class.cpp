@@ -466,9 +466,10 @@ LRESULT GetText(const EditTextModel& model, WPARAM wParam, LPARAM lParam) noexce
 }
 
 // The length of a NUL-terminated text that a message brings. With SSE2 it reads aligned
-// 16-byte blocks, eight units at a time: an aligned block never crosses a page, so the
-// units after the NUL that it also reads are always readable. (A build with the address
-// sanitizer counts unit by unit, as that checker expects.)
+// 16-byte blocks, eight units at a time, and once aligned to 64 bytes four such blocks
+// at a time: an aligned block never crosses a page, so the units after the NUL that it
+// also reads are always readable. (A build with the address sanitizer counts unit by
+// unit, as that checker expects.)
 size_t TextLength(const WCHAR* text) noexcept {
 #ifdef EDIT_BLOCK_SCAN
     const WCHAR* p = text;
@@ -476,10 +477,24 @@ size_t TextLength(const WCHAR* text) noexcept {
         for (; reinterpret_cast<std::uintptr_t>(p) % 16 != 0; ++p)
             if (*p == 0) return static_cast<size_t>(p - text);
         const __m128i zero = _mm_setzero_si128();
-        for (;; p += 8) {
-            const __m128i block = _mm_load_si128(reinterpret_cast<const __m128i*>(p));
-            const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(block, zero));
-            if (mask != 0) return static_cast<size_t>(p - text) + __builtin_ctz(mask) / 2;
+        const auto nulMask = [&](const WCHAR* block) {
+            return _mm_movemask_epi8(
+                _mm_cmpeq_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(block)), zero));
+        };
+        for (; reinterpret_cast<std::uintptr_t>(p) % 64 != 0; p += 8)
+            if (const int mask = nulMask(p))
+                return static_cast<size_t>(p - text) + __builtin_ctz(mask) / 2;
+        for (;; p += 32) {
+            const auto* blocks = reinterpret_cast<const __m128i*>(p);
+            const __m128i any =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(_mm_load_si128(blocks), zero),
+                                          _mm_cmpeq_epi16(_mm_load_si128(blocks + 1), zero)),
+                             _mm_or_si128(_mm_cmpeq_epi16(_mm_load_si128(blocks + 2), zero),
+                                          _mm_cmpeq_epi16(_mm_load_si128(blocks + 3), zero)));
+            if (_mm_movemask_epi8(any) == 0) continue;
+            for (const WCHAR* block = p;; block += 8)
+                if (const int mask = nulMask(block))
+                    return static_cast<size_t>(block - text) + __builtin_ctz(mask) / 2;
         }
     }
 #endif
