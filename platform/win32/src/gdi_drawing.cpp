@@ -4,6 +4,7 @@
 #include "gdi_internal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace win32::internal {
@@ -47,11 +48,20 @@ bool Prepare(HDC hdc, DeviceContext*& dc, DrawTarget& target, bool& drawable) {
 }
 
 // A rectangle in logical units to surface coordinates, normalised.
+// Surface coordinates stay within ±2^24, far past any surface, so that widths, heights
+// and sums of them can never overflow.
+LONG Near(long long v) noexcept {
+    constexpr long long kLimit = 1LL << 24;
+    return static_cast<LONG>(v < -kLimit ? -kLimit : v > kLimit ? kLimit : v);
+}
+
 RECT ToSurface(const DeviceContext& dc, const DrawTarget& t, const RECT& r) noexcept {
     POINT a = ToDevice(dc.state, r.left, r.top);
     POINT b = ToDevice(dc.state, r.right, r.bottom);
-    return RECT{std::min(a.x, b.x) + t.offset.x, std::min(a.y, b.y) + t.offset.y,
-                std::max(a.x, b.x) + t.offset.x, std::max(a.y, b.y) + t.offset.y};
+    return RECT{Near(static_cast<long long>(std::min(a.x, b.x)) + t.offset.x),
+                Near(static_cast<long long>(std::min(a.y, b.y)) + t.offset.y),
+                Near(static_cast<long long>(std::max(a.x, b.x)) + t.offset.x),
+                Near(static_cast<long long>(std::max(a.y, b.y)) + t.offset.y)};
 }
 
 struct Pen {
@@ -94,9 +104,35 @@ void PlotPen(DrawTarget& t, const DcState& s, const Pen& pen, LONG x, LONG y) {
     ForEachClipped(t, dot, [&](uint32_t& p, LONG, LONG) { p = Mix(s.rop2, pen.pixel, p); });
 }
 
-// A line from a to b in surface coordinates, the end point left out.
-void DrawLine(DrawTarget& t, const DcState& s, const Pen& pen, POINT a, POINT b) {
+// A line from a to b in surface coordinates, the end point left out. The part outside the
+// surface (and a margin for the pen) is cut off first, so that a line of any length costs
+// only the pixels it can reach.
+void DrawLine(DrawTarget& t, const DcState& s, const Pen& pen, POINT from, POINT to) {
     if (!pen.visible) return;
+    const double margin = pen.width + 1.0;
+    const double x0 = from.x, y0 = from.y, ddx = double(to.x) - from.x, ddy = double(to.y) - from.y;
+    double t0 = 0.0, t1 = 1.0;
+    auto cut = [&](double p, double q) {  // Liang and Barsky's test of one edge
+        if (p == 0.0) return q >= 0.0;
+        const double r = q / p;
+        if (p < 0.0) {
+            if (r > t1) return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0) return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    const Surface& surface = *t.surface;
+    if (!cut(-ddx, x0 + margin) || !cut(ddx, surface.width + margin - x0) ||
+        !cut(-ddy, y0 + margin) || !cut(ddy, surface.height + margin - y0))
+        return;
+    const POINT a{static_cast<LONG>(std::lround(x0 + t0 * ddx)),
+                  static_cast<LONG>(std::lround(y0 + t0 * ddy))};
+    const POINT b{static_cast<LONG>(std::lround(x0 + t1 * ddx)),
+                  static_cast<LONG>(std::lround(y0 + t1 * ddy))};
+    if (t1 < 1.0) PlotPen(t, s, pen, b.x, b.y);  // cut short: its end is drawn too
     LONG dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
     LONG sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
     LONG err = dx + dy;
@@ -303,7 +339,9 @@ BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
     bool drawable;
     if (!Prepare(hdc, dc, t, drawable)) return FALSE;
     if (!drawable) return TRUE;
-    RECT r = ToSurface(*dc, t, RECT{x, y, x + w, y + h});
+    RECT r = ToSurface(*dc, t,
+                       RECT{x, y, ClampCoordinate(static_cast<long long>(x) + w),
+                            ClampCoordinate(static_cast<long long>(y) + h)});
     uint32_t brush = 0xFF000000u;
     bool hasBrush = BrushPixel(static_cast<HBRUSH>(dc->state.brush), dc->state, brush);
     switch (rop) {
@@ -357,24 +395,37 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     if (!src) return FALSE;
     DrawTarget s;
     if (!drawable || !ResolveTarget(*src, s) || !s.surface || cx <= 0 || cy <= 0) return TRUE;
-    POINT sp = ToDevice(src->state, x1, y1);
-    sp.x += s.offset.x;
-    sp.y += s.offset.y;
-    RECT d = ToSurface(*dc, t, RECT{x, y, x + cx, y + cy});
+    // The destination in surface coordinates (64-bit: it may lie far outside), cut to the
+    // surface; only that part is read from the source.
+    const POINT dd = ToDevice(dc->state, x, y);
+    const long long dx0 = static_cast<long long>(dd.x) + t.offset.x;
+    const long long dy0 = static_cast<long long>(dd.y) + t.offset.y;
+    const Surface& to = *t.surface;
+    const long long vx0 = std::max<long long>(dx0, 0), vy0 = std::max<long long>(dy0, 0);
+    const long long vx1 = std::min<long long>(dx0 + cx, to.width);
+    const long long vy1 = std::min<long long>(dy0 + cy, to.height);
+    if (vx1 <= vx0 || vy1 <= vy0) return TRUE;
+    const RECT d{static_cast<LONG>(vx0), static_cast<LONG>(vy0), static_cast<LONG>(vx1),
+                 static_cast<LONG>(vy1)};
+    const int bw = static_cast<int>(vx1 - vx0), bh = static_cast<int>(vy1 - vy0);
+    const POINT sp = ToDevice(src->state, x1, y1);
+    // The source pixel under the destination's first visible pixel.
+    const long long sx0 = static_cast<long long>(sp.x) + s.offset.x + (vx0 - dx0);
+    const long long sy0 = static_cast<long long>(sp.y) + s.offset.y + (vy0 - dy0);
     // Read the source first, so that a copy within one surface sees the pixels as they were.
-    std::vector<uint32_t> block(static_cast<size_t>(cx) * cy, 0xFF000000u);
+    std::vector<uint32_t> block(static_cast<size_t>(bw) * bh, 0xFF000000u);
     const Surface& from = *s.surface;
-    for (int j = 0; j < cy; ++j) {
-        const LONG sy = sp.y + j;
+    for (int j = 0; j < bh; ++j) {
+        const long long sy = sy0 + j;
         if (sy < 0 || sy >= from.height) continue;
-        for (int i = 0; i < cx; ++i) {
-            const LONG sx = sp.x + i;
+        for (int i = 0; i < bw; ++i) {
+            const long long sx = sx0 + i;
             if (sx >= 0 && sx < from.width)
-                block[static_cast<size_t>(j) * cx + i] = from.Row(sy)[sx];
+                block[static_cast<size_t>(j) * bw + i] = from.Row(static_cast<int>(sy))[sx];
         }
     }
     ForEachClipped(t, d, [&](uint32_t& p, LONG px, LONG py) {
-        const uint32_t v = block[static_cast<size_t>(py - d.top) * cx + (px - d.left)];
+        const uint32_t v = block[static_cast<size_t>(py - d.top) * bw + (px - d.left)];
         switch (rop) {
             case SRCCOPY:
                 p = 0xFF000000u | v;

@@ -440,7 +440,7 @@ void DrawGlyphs(DrawTarget& t, FontInstance& font, const char16_t* s, int n,
                 const RECT* bound) {
     Surface& surface = *t.surface;
     const int baseline = top + font.ascent;
-    int pen = x;
+    long long pen = x;
     for (int i = 0; i < n; ++i) {
         uint32_t cp = s[i];
         int units = 1;
@@ -449,7 +449,12 @@ void DrawGlyphs(DrawTarget& t, FontInstance& font, const char16_t* s, int n,
             units = 2;
         }
         const Glyph& g = font.GlyphFor(cp);
-        const int gx = pen + g.left, gy = baseline - g.top;
+        if (pen < -(1LL << 24) || pen > (1LL << 24)) {  // far outside any surface
+            for (int k = 0; k < units; ++k) pen += advances[static_cast<size_t>(i + k)];
+            i += units - 1;
+            continue;
+        }
+        const int gx = static_cast<int>(pen) + g.left, gy = baseline - g.top;
         RECT box{gx, gy, gx + g.width, gy + g.height};
         if (bound) {
             box.left = std::max(box.left, bound->left);
@@ -674,17 +679,24 @@ BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect,
             if (options & ETO_CLIPPED) boundPtr = &bound;
         }
         if (s.bkMode == OPAQUE && n > 0)
-            FillBounded(t, RECT{sx, sy, sx + width, sy + f.Height()}, boundPtr, PixelOf(s.bkColor));
+            FillBounded(
+                t,
+                RECT{sx, sy, ClampCoordinate(sx + static_cast<long long>(width)), sy + f.Height()},
+                boundPtr, PixelOf(s.bkColor));
         const uint32_t color = PixelOf(s.textColor);
         DrawGlyphs(t, f, lpString, n, adv, sx, sy, color, boundPtr);
         const int thick = LineThickness(f);
         if (f.underline) {
             const int row = sy + UnderlineRow(f);
-            FillBounded(t, RECT{sx, row, sx + width, row + thick}, boundPtr, color);
+            FillBounded(
+                t, RECT{sx, row, ClampCoordinate(sx + static_cast<long long>(width)), row + thick},
+                boundPtr, color);
         }
         if (f.strikeOut) {
             const int row = sy + f.ascent - f.ppem / 3;
-            FillBounded(t, RECT{sx, row, sx + width, row + thick}, boundPtr, color);
+            FillBounded(
+                t, RECT{sx, row, ClampCoordinate(sx + static_cast<long long>(width)), row + thick},
+                boundPtr, color);
         }
     }
     if (updateCp) {
@@ -875,7 +887,10 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
     const int tabWidth = tabChars * f.aveCharWidth;
     const bool single = (format & DT_SINGLELINE) != 0;
     const bool prefixes = !(format & DT_NOPREFIX);
-    const int boxWidth = lprc->right - lprc->left;
+    // The rectangle's coordinates kept within ±2^28, so that no sum of them overflows.
+    auto near = [](LONG v) { return std::clamp<LONG>(v, -(1 << 28), 1 << 28); };
+    const RECT box{near(lprc->left), near(lprc->top), near(lprc->right), near(lprc->bottom)};
+    const int boxWidth = std::max<LONG>(box.right - box.left, 0);
 
     // Paragraphs, then lines.
     std::vector<TextLine> lines;
@@ -912,24 +927,25 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
 
     int maxWidth = 0;
     for (const TextLine& line : lines) maxWidth = std::max(maxWidth, line.width);
-    const int total = static_cast<int>(lines.size()) * lineHeight;
+    const int total = static_cast<int>(
+        std::min<long long>(static_cast<long long>(lines.size()) * lineHeight, 1 << 28));
 
-    int top = lprc->top;
+    int top = box.top;
     if (single && (format & DT_VCENTER))
-        top = lprc->top + (lprc->bottom - lprc->top - lineHeight) / 2;
+        top = box.top + (box.bottom - box.top - lineHeight) / 2;
     else if (single && (format & DT_BOTTOM))
-        top = lprc->bottom - lineHeight;
+        top = box.bottom - lineHeight;
 
     if (format & DT_CALCRECT) {
-        int left = lprc->left;
+        int left = box.left;
         if (format & DT_CENTER)
-            left = lprc->left + (boxWidth - maxWidth) / 2;
+            left = box.left + (boxWidth - maxWidth) / 2;
         else if (format & DT_RIGHT)
-            left = lprc->right - maxWidth;
+            left = box.right - maxWidth;
         // The width becomes the widest line's, narrower or wider than it was.
         lprc->left = left;
         lprc->right = left + maxWidth;
-        lprc->bottom = lprc->top + total;
+        lprc->bottom = box.top + total;
         return total;
     }
 
@@ -937,8 +953,8 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
         RECT bound{};
         const RECT* boundPtr = nullptr;
         if (!(format & DT_NOCLIP)) {
-            POINT a = ToDevice(s, lprc->left, lprc->top);
-            POINT b = ToDevice(s, lprc->right, lprc->bottom);
+            POINT a = ToDevice(s, box.left, box.top);
+            POINT b = ToDevice(s, box.right, box.bottom);
             bound = RECT{a.x + t.offset.x, a.y + t.offset.y, b.x + t.offset.x, b.y + t.offset.y};
             boundPtr = &bound;
         }
@@ -946,11 +962,11 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
         const int thick = LineThickness(f);
         int y = top;
         for (const TextLine& line : lines) {
-            int x = lprc->left;
+            int x = box.left;
             if (format & DT_CENTER)
-                x = lprc->left + (boxWidth - line.width) / 2;
+                x = box.left + (boxWidth - line.width) / 2;
             else if (format & DT_RIGHT)
-                x = lprc->right - line.width;
+                x = box.right - line.width;
             const POINT d = ToDevice(s, x, y);
             const int sx = d.x + t.offset.x, sy = d.y + t.offset.y;
             if (!(format & DT_PREFIXONLY)) {
@@ -980,6 +996,6 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
             y += lineHeight;
         }
     }
-    if (single && (format & (DT_VCENTER | DT_BOTTOM))) return top - lprc->top + lineHeight;
+    if (single && (format & (DT_VCENTER | DT_BOTTOM))) return top - box.top + lineHeight;
     return total;
 }
