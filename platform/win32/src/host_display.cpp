@@ -426,19 +426,39 @@ std::string& LastPushed() {
     return text;
 }
 
+// The desktop's line breaks are LF, an edit control's CR LF: a bare LF from the desktop
+// becomes CR LF (a CR LF stays one), and CR LF goes to the desktop as LF.
+std::u16string FromDesktopLines(const std::u16string& text) {
+    std::u16string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) out += u'\r';
+        out += text[i];
+    }
+    return out;
+}
+
+std::u16string ToDesktopLines(const std::u16string& text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')) out += text[i];
+    return out;
+}
+
 bool PullText(std::u16string& text) {
     DisplayHost* host = Host();
     std::string utf8;
     if (!host || !host->Backend().GetClipboardText(utf8) || utf8 == LastPushed()) return false;
     LastPushed() = utf8;
-    text = Utf16(utf8);
+    text = FromDesktopLines(Utf16(utf8));
     return true;
 }
 
 void PushText(const std::u16string& text) {
     DisplayHost* host = Host();
     if (!host) return;
-    LastPushed() = Utf8(text);
+    LastPushed() = Utf8(ToDesktopLines(text));
     host->Backend().SetClipboardText(LastPushed());
 }
 
