@@ -202,6 +202,12 @@ TEST_F(HostInputTest, KeysKeepTheirModifiersAndTextArrivesOnce) {
     display::Event o = KeyEvent(EventType::Text, 0, 0);
     o.text = "\xC3\xB6";
     script_.push_back({oKey, o, KeyEvent(EventType::KeyUp, VK_OEM_1, 0x27)});
+    // A dead key's composition: the 'e' key gives 'è'; the text stands for the key.
+    display::Event eKey = KeyEvent(EventType::KeyDown, 'E', 0x12);
+    eKey.layoutChar = 'e';
+    display::Event grave = KeyEvent(EventType::Text, 0, 0);
+    grave.text = "\xC3\xA8";
+    script_.push_back({eKey, grave, KeyEvent(EventType::KeyUp, 'E', 0x12)});
     bool ctrlShiftSeen = false;
     Run();
 
@@ -226,6 +232,8 @@ TEST_F(HostInputTest, KeysKeepTheirModifiersAndTextArrivesOnce) {
     EXPECT_EQ(chars[0xE9], 1);
     EXPECT_EQ(chars[0xF6], 1);
     EXPECT_EQ(chars[u';'], 0);
+    EXPECT_EQ(chars[0xE8], 1);
+    EXPECT_EQ(chars[u'e'], 0);
     EXPECT_EQ(GetKeyState(VK_MENU) & 0x8000, 0);
     EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);
 }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "clipboard_bridge.h"
@@ -136,12 +137,32 @@ public:
         const int timeout =
             timeoutMs == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(timeoutMs, 0x7FFFFFFF));
         backend_->WaitEvents(timeout, *this);
+        FlushKey();
         return true;
     }
 
     void OnEvent(const display::Event& e) override {
         HWND hwnd = HwndOf(e.window);
         Window* w = FindWindowObject(hwnd);
+        // A letter key waits for the event after it: when that is text of another
+        // character (a dead key's composition, as 'e' after '´' gives 'é'), the text
+        // stands for the key.
+        if (e.type == display::EventType::Text && pendingKey_) {
+            const std::u16string units = Utf16(e.text);
+            const bool composed = units.size() == 1 && units[0] >= 0x80;
+            if (composed) {
+                textOnly_.insert(pendingKey_->virtualKey);
+                pendingKey_.reset();
+                translated_ = false;
+            }
+        }
+        FlushKey();
+        if (e.type == display::EventType::KeyDown && e.virtualKey >= 'A' && e.virtualKey <= 'Z' &&
+            GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 &&
+            !textOnly_.count(e.virtualKey)) {
+            pendingKey_ = e;
+            return;
+        }
         switch (e.type) {
             case display::EventType::KeyDown:
             case display::EventType::KeyUp:
@@ -318,6 +339,13 @@ private:
         }
     }
 
+    void FlushKey() {
+        if (!pendingKey_) return;
+        const display::Event key = *pendingKey_;
+        pendingKey_.reset();
+        Key(key);
+    }
+
     void ReleaseKeys() {
         for (auto [vk, scan] : std::map<int, int>(down_)) {
             display::Event e;
@@ -413,6 +441,7 @@ private:
     std::map<int, int> down_;
     std::set<int> textOnly_;   // keys held whose character comes from the desktop's text
     bool translated_ = false;  // the last key pressed gives its own character
+    std::optional<display::Event> pendingKey_;  // a letter key waiting for its text
     std::string lastState_;
 };
 
