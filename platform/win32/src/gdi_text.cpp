@@ -6,6 +6,7 @@
 // without kerning, so the extent of a string is the sum of its characters' advances, as
 // the edit control's caret arithmetic expects.
 #include "gdi_internal.h"
+#include "utf.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -74,23 +75,6 @@ FT_Library Library() {
     return library;
 }
 
-std::string Utf8(const char16_t* s) {
-    std::string out;
-    for (int i = 0; i < LF_FACESIZE && s[i]; ++i) {
-        uint32_t c = s[i];
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 std::string Lower(std::string s) {
     for (char& c : s)
@@ -172,35 +156,6 @@ FaceFile FindFace(const std::string& name, bool bold, bool italic) {
     return f;
 }
 
-std::u16string Utf16(const std::string& s) {
-    std::u16string out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        uint32_t cp = c;
-        int extra = 0;
-        if (c >= 0xF0) {
-            cp = c & 0x07;
-            extra = 3;
-        } else if (c >= 0xE0) {
-            cp = c & 0x0F;
-            extra = 2;
-        } else if (c >= 0xC0) {
-            cp = c & 0x1F;
-            extra = 1;
-        }
-        ++i;
-        for (int k = 0; k < extra && i < s.size(); ++k, ++i)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
-    }
-    return out;
-}
 
 std::shared_ptr<FontInstance> MakeInstance(const LOGFONTW& lf) {
     auto inst = std::make_shared<FontInstance>();
