@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,8 @@ display::Frame Composite(HWND dialog, HWND popup) {
 int main(int argc, char** argv) {
     setenv("PALIMP_DISPLAY", "headless", 1);
     const std::string dir = argc > 1 ? argv[1] : ".";
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);  // a failure shows when writing
     CPalimpAppDlg dialog;
     if (!dialog.Create(IDD_PALIMPAPP_DIALOG)) {
         std::fprintf(stderr, "palimp_screenshot: the dialog could not be created\n");
