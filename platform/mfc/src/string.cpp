@@ -389,9 +389,14 @@ void Pad(std::u16string& out, const std::u16string& body, const Conversion& c) {
 }
 
 void AppendNumber(std::u16string& out, const Conversion& c, va_list& args) {
-    std::string printfFormat = "%" + c.flags;
+    // Built by appending only: GCC 12 at -O3 takes `"." + std::string` for an overlapping copy.
+    std::string printfFormat = "%";
+    printfFormat += c.flags;
     if (c.width >= 0) printfFormat += std::to_string(c.width);
-    if (c.precision >= 0) printfFormat += "." + std::to_string(c.precision);
+    if (c.precision >= 0) {
+        printfFormat += '.';
+        printfFormat += std::to_string(c.precision);
+    }
     char buffer[512];
     int n = 0;
     const char type = static_cast<char>(c.type);
