@@ -75,7 +75,6 @@ FT_Library Library() {
     return library;
 }
 
-
 std::string Lower(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -155,7 +154,6 @@ FaceFile FindFace(const std::string& name, bool bold, bool italic) {
     if (!Match(name, bold, italic, f)) Match("sans-serif", bold, italic, f);
     return f;
 }
-
 
 std::shared_ptr<FontInstance> MakeInstance(const LOGFONTW& lf) {
     auto inst = std::make_shared<FontInstance>();

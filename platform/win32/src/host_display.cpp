@@ -30,8 +30,6 @@ namespace win32::internal {
 
 namespace {
 
-
-
 uint64_t IdOf(HWND hwnd) noexcept {
     return reinterpret_cast<uintptr_t>(hwnd);
 }
