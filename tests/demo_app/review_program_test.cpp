@@ -24,4 +24,25 @@ TEST_F(DemoTest, AltF4EndsTheDialogFromEachControl) {
     }
 }
 
+// Ctrl+Tab is how a person types a tab into a multi-line control of a dialog (Tab alone
+// moves on); in the undoable control it is one step like any other typed character.
+TEST_F(DemoTest, CtrlTabTypesATabIntoAMultiLineControl) {
+    CreateModeless();
+    for (int id : {IDC_PALIMP_MULTILINE, IDC_EDIT_MULTILINE}) {
+        SCOPED_TRACE(id);
+        HWND edit = Item(id);
+        SetFocus(edit);
+        SendMessageW(edit, EM_SETSEL, 0, 0);
+        const std::u16string before = TextOf(edit);
+        Press(VK_TAB, {VK_CONTROL});
+        Pump();
+        EXPECT_EQ(GetFocus(), edit);
+        EXPECT_EQ(TextOf(edit), u"\t" + before);
+        if (id == IDC_PALIMP_MULTILINE) {
+            SendMessageW(edit, WM_UNDO, 0, 0);
+            EXPECT_EQ(TextOf(edit), before);
+        }
+    }
+}
+
 }  // namespace
