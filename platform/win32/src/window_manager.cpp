@@ -467,6 +467,7 @@ LONG_PTR GetWindowValue(HWND hwnd, int index, size_t extraSize) {
 // GWL_STYLE / GWL_EXSTYLE: the window sees the change before and after it is made.
 LONG_PTR ChangeStyle(HWND hwnd, int index, DWORD value) {
     Window* w = FindWindowObject(hwnd);
+    if (!w) return 0;
     const DWORD old = index == GWL_STYLE ? w->style : w->exStyle;
     STYLESTRUCT change{old, value};
     SendMessageW(hwnd, WM_STYLECHANGING, static_cast<WPARAM>(index),
