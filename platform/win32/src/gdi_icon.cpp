@@ -91,7 +91,7 @@ uint32_t Sample(const Icon& icon, int x, int y, int w, int h) noexcept {
     for (int sy = sy0; sy < sy1; ++sy)
         for (int sx = sx0; sx < sx1; ++sx, ++n) {
             const uint32_t p = icon.pixels[static_cast<size_t>(sy) * icon.width + sx];
-            const unsigned pa = p >> 24;
+            const unsigned long pa = p >> 24;
             a += pa;
             r += ((p >> 16) & 0xFF) * pa;
             g += ((p >> 8) & 0xFF) * pa;

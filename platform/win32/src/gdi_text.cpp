@@ -403,7 +403,8 @@ void DrawGlyphs(DrawTarget& t, FontInstance& font, const char16_t* s, int n,
         }
         const Glyph& g = font.GlyphFor(cp);
         if (pen < -(1LL << 24) || pen > (1LL << 24)) {  // far outside any surface
-            for (int k = 0; k < units; ++k) pen += advances[static_cast<size_t>(i + k)];
+            for (int k = 0; k < units; ++k)
+                pen += advances[static_cast<size_t>(i) + static_cast<size_t>(k)];
             i += units - 1;
             continue;
         }
@@ -428,7 +429,8 @@ void DrawGlyphs(DrawTarget& t, FontInstance& font, const char16_t* s, int n,
                 }
             }
         }
-        for (int k = 0; k < units; ++k) pen += advances[static_cast<size_t>(i + k)];
+        for (int k = 0; k < units; ++k)
+            pen += advances[static_cast<size_t>(i) + static_cast<size_t>(k)];
         i += units - 1;
     }
     surface.dirty = true;

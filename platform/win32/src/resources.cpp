@@ -309,7 +309,9 @@ HICON StockIcon(LPCWSTR name) {
             for (int x = 2; x < 30; ++x) {
                 const bool frame = y == 4 || y == 27 || x == 2 || x == 29;
                 const bool caption = y > 4 && y < 9;
-                icon.pixels[y * 32 + x] = frame ? 0xFF000000u : caption ? 0xFF000080u : 0xFFFFFFFFu;
+                icon.pixels[static_cast<size_t>(y) * 32 + x] = frame     ? 0xFF000000u
+                                                               : caption ? 0xFF000080u
+                                                                         : 0xFFFFFFFFu;
             }
         }
         application = win32::internal::CreateIconObject(std::move(icon));
