@@ -92,6 +92,8 @@ public:                                           \
     DECLARE_DYNAMIC(class_name)       \
     static CObject* PASCAL CreateObject();
 
+// class_name names a type here, which cannot be put in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)      \
     const CRuntimeClass class_name::class##class_name = {                         \
         #class_name, static_cast<int>(sizeof(class class_name)), wSchema, pfnNew, \
@@ -114,6 +116,7 @@ public:                                           \
 #define DYNAMIC_DOWNCAST(class_name, object) \
     (static_cast<class_name*>(AfxDynamicDownCast(RUNTIME_CLASS(class_name), object)))
 #define STATIC_DOWNCAST(class_name, object) (static_cast<class_name*>(object))
+// NOLINTEND(bugprone-macro-parentheses)
 
 class CObject {
 public:

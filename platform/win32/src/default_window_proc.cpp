@@ -368,7 +368,7 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             return FrameNcLButtonDown(hWnd, wParam, lParam);
         case WM_SETREDRAW:
             return OnSetRedraw(w, wParam);
-        case WM_GETDLGCODE:
+        case WM_GETDLGCODE:  // NOLINT(bugprone-branch-clone): named to show it wants no keys
             return 0;
         default:
             return 0;
