@@ -280,6 +280,8 @@ void Paint(HWND hwnd) {
 
 // The class's window procedure --------------------------------------------------------
 
+// The Button class: push buttons, check boxes, radio buttons and group boxes; unhandled
+// messages go to DefWindowProcW.
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     UINT type = TypeOf(hwnd);
     bool group = type == BS_GROUPBOX;

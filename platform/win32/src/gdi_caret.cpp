@@ -59,6 +59,7 @@ void Touch() noexcept {
             if (top->surface) top->surface->dirty = true;
 }
 
+// The blink timer's callback: flips the shown caret between drawn and not drawn.
 void CALLBACK BlinkTimer(HWND, UINT, UINT_PTR, DWORD) {
     CaretState& s = State();
     if (!Current() || !s.blinking) return;

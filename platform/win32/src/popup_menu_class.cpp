@@ -267,6 +267,8 @@ void Paint(HWND hwnd, PopupWindow& popup) {
     EndPaint(hwnd, &ps);
 }
 
+// The popup-menu class: MN_GETHMENU answers the menu shown, a click never activates it,
+// WM_CANCELMODE ends the menu; the menu loop does the rest.
 LRESULT CALLBACK PopupMenuWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_NCCREATE: {

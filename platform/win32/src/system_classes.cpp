@@ -1,3 +1,5 @@
+// The table of predefined window classes: one registration call per class, made once by
+// the window manager before the first class lookup.
 #include "system_classes.h"
 
 namespace win32::internal {

@@ -850,6 +850,7 @@ ULONG_PTR WINAPI GetClassLongPtrW(HWND hWnd, int nIndex) {
     return ClassValue(w->windowClass, nIndex);
 }
 
+// GetClassLongW: the 32-bit form of GetClassLongPtrW (a pointer-sized value is cut to 32 bits).
 DWORD WINAPI GetClassLongW(HWND hWnd, int nIndex) {
     return static_cast<DWORD>(GetClassLongPtrW(hWnd, nIndex));
 }
