@@ -2,6 +2,8 @@
 // the history of the undoable controls across the buttons.
 #include "demo_fixture.h"
 
+#include <vector>
+
 namespace {
 
 using namespace demo_test;
@@ -42,6 +44,35 @@ TEST_F(DemoTest, CtrlTabTypesATabIntoAMultiLineControl) {
             SendMessageW(edit, WM_UNDO, 0, 0);
             EXPECT_EQ(TextOf(edit), before);
         }
+    }
+}
+
+// A button held down keeps its whole caption, the mnemonic's underline included: the
+// caption only moves by a pixel, so it has as much ink as before.
+TEST_F(DemoTest, AButtonHeldDownKeepsItsMnemonicUnderline) {
+    CreateModeless();
+    auto ink = [](HWND button) {
+        std::vector<uint32_t> pixels;
+        int width = 0, height = 0;
+        EXPECT_TRUE(win32host::ReadWindowPixels(button, pixels, width, height));
+        int dark = 0;
+        for (int y = 4; y < height - 4; ++y)
+            for (int x = 4; x < width - 4; ++x) {
+                const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+                if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 200) ++dark;
+            }
+        return dark;
+    };
+    for (int id : {IDC_SET_SINGLELINE_TEXT, IDC_SET_MULTILINE_TEXT}) {
+        SCOPED_TRACE(id);
+        HWND button = Item(id);
+        SetFocus(button);  // as a press with the mouse gives it
+        const int up = ink(button);
+        SendMessageW(button, BM_SETSTATE, TRUE, 0);
+        const int down = ink(button);
+        SendMessageW(button, BM_SETSTATE, FALSE, 0);
+        EXPECT_GT(up, 0);
+        EXPECT_NEAR(down, up, 2);
     }
 }
 
