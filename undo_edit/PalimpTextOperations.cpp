@@ -22,7 +22,8 @@ CString CPalimp::GetSelectedText() {
 void CPalimp::InsertText(const CString& text, int nPos) {
     CString current;
     // Room for the inserted text too, so that the insertion moves the text once.
-    current.Preallocate(GetWindowTextLength() + text.GetLength());
+    const LONGLONG nRoom = static_cast<LONGLONG>(GetWindowTextLength()) + text.GetLength();
+    if (nRoom < 0x7FFFFFFF) current.Preallocate(static_cast<int>(nRoom));
     GetWindowText(current);
     if (nPos < 0) nPos = 0;
     if (nPos > current.GetLength()) nPos = current.GetLength();
@@ -34,7 +35,8 @@ void CPalimp::InsertText(const CString& text, int nPos) {
 // at the very end captures) cannot be part of a window text and is left out.
 void CPalimp::InsertChar(WCHAR ch, int nPos) {
     CString current;
-    current.Preallocate(GetWindowTextLength() + 1);
+    const int nLength = GetWindowTextLength();
+    if (nLength < 0x7FFFFFFE) current.Preallocate(nLength + 1);
     GetWindowText(current);
     if (nPos < 0) nPos = 0;
     if (nPos > current.GetLength()) nPos = current.GetLength();
