@@ -68,7 +68,7 @@ std::vector<Received>& Log() {
 
 LRESULT CALLBACK LoggingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_KEYDOWN:
+        case WM_KEYDOWN:  // NOLINT(bugprone-branch-clone): WM_SYSCOMMAND kept apart for its comment
         case WM_KEYUP:
         case WM_SYSKEYDOWN:
         case WM_SYSKEYUP:

@@ -16,6 +16,7 @@ std::u16string S(const CString& s) {
 
 // The text is followed by a NUL, whatever changed it last.
 void ExpectTerminated(const CString& s) {
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.Move): moved-from strings are checked on purpose
     EXPECT_EQ(s.GetString()[s.GetLength()], u'\0');
     EXPECT_EQ(std::char_traits<char16_t>::length(s.GetString()),
               static_cast<size_t>(s.GetLength()));
