@@ -81,6 +81,12 @@ public:
             timeoutMs == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(timeoutMs, 0x7FFFFFFF));
         backend_->WaitEvents(timeout, *this);
         FlushKey();
+        // The desktop gave the keyboard to another program (not to one of our own windows
+        // in the same batch of events): an open menu closes, as on deactivation.
+        if (focusLeft_) {
+            focusLeft_ = false;
+            EndMenu();
+        }
         return true;
     }
 
@@ -124,9 +130,11 @@ public:
                 if (w) PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
                 break;
             case display::EventType::FocusGained:
+                focusLeft_ = false;
                 if (w && !IsPopupWindow(w) && IsWindowEnabled(hwnd)) SetForegroundWindow(hwnd);
                 break;
             case display::EventType::FocusLost:
+                if (w && !IsPopupWindow(w)) focusLeft_ = true;
                 ReleaseKeys();
                 break;
             case display::EventType::Minimized:
@@ -380,6 +388,7 @@ private:
 
     std::unique_ptr<display::Backend> backend_;
     std::set<HWND> presented_;
+    bool focusLeft_ = false;  // a main window lost the keyboard in the last batch of events
     std::map<HWND, std::u16string> titles_;  // the title each real window shows
     std::map<int, int> down_;
     std::set<int> textOnly_;   // keys held whose character comes from the desktop's text
