@@ -304,7 +304,7 @@ HICON StockIcon(LPCWSTR name) {
         win32::internal::Icon icon;
         icon.width = icon.height = 32;
         icon.shared = true;
-        icon.pixels.assign(32 * 32, 0);
+        icon.pixels.assign(size_t{32} * 32, 0);
         for (int y = 4; y < 28; ++y) {
             for (int x = 2; x < 30; ++x) {
                 const bool frame = y == 4 || y == 27 || x == 2 || x == 29;
