@@ -2,7 +2,7 @@
 # Runs the project's static checks: clang-format in check mode over every C++
 # file, then clang-tidy (configured by .clang-tidy and tests/.clang-tidy) over
 # the sources, using the compile database of build/lint, which it configures
-# and builds (generated resource sources must exist) itself.
+# itself (and in which it generates the embedded resources).
 #
 #   scripts/lint.sh              format check and clang-tidy over the whole tree
 #   scripts/lint.sh --format     format check only
@@ -57,8 +57,9 @@ if [[ $mode != format ]]; then
     echo "== configure $build"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
         -DPALIMP_BUILD_BENCHMARKS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null || exit 1
-    # The resource step writes a source file the compile database names.
-    cmake --build "$build" -j "$(nproc)" >/dev/null || exit 1
+    # The resource step writes a source file the compile database names; nothing else
+    # needs building for the checks.
+    cmake --build "$build" --target palimp_resources_object >/dev/null || exit 1
     echo "== clang-tidy over $filter"
     log=$(mktemp)
     "$runner" -clang-tidy-binary "$(command -v "$tidy")" -p "$build" -j "$(nproc)" -quiet \
