@@ -310,6 +310,14 @@ LRESULT OnKeyDown(EditState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (style & ES_READONLY) return 0;
             if (ctrl ? state.model.DeleteToLineEnd() : state.model.DeleteForward()) Changed(state);
             return 0;
+        case VK_TAB:
+            // Ctrl+Tab types a tab in a multi-line control (the key gives no character of its
+            // own), through WM_CHAR so that a subclass sees it as typing.
+            if (ctrl && state.model.Multiline()) {
+                SendMessageW(hwnd, WM_CHAR, u'\t', lParam);
+                return 0;
+            }
+            return DefWindowProcW(hwnd, msg, wParam, lParam);
         case VK_INSERT:
             if (shift)
                 SendMessageW(hwnd, WM_PASTE, 0, 0);
@@ -691,12 +699,13 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return OnSysKeyDown(*state, wParam, lParam);
         case WM_GETDLGCODE: {
             // Characters, arrows and EM_SETSEL; a multi-line control takes every key with
-            // ES_WANTRETURN, and without it still Ctrl+Enter, its way to a line break.
+            // ES_WANTRETURN, and without it still Ctrl+Enter, its way to a line break, and
+            // Ctrl+Tab, its way to a tab.
             LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
             if (model.Multiline() && (StyleOf(hwnd) & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
             const auto* asked = reinterpret_cast<const MSG*>(lParam);
             if (model.Multiline() && asked && asked->message == WM_KEYDOWN &&
-                asked->wParam == VK_RETURN && KeyDown(VK_CONTROL)) {
+                (asked->wParam == VK_RETURN || asked->wParam == VK_TAB) && KeyDown(VK_CONTROL)) {
                 code |= DLGC_WANTMESSAGE;
             }
             return code;
