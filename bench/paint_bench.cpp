@@ -23,7 +23,9 @@ void Pump() {
         if (!AfxPumpMessage()) break;
 }
 
-void Headless() { setenv("PALIMP_DISPLAY", "headless", 1); }
+void Headless() {
+    setenv("PALIMP_DISPLAY", "headless", 1);
+}
 
 void OpenAndPaint(benchmark::State& state) {
     Headless();
@@ -43,10 +45,14 @@ void OpenAndPaint(benchmark::State& state) {
     }
 }
 
-void BM_FirstDialogInProcess(benchmark::State& state) { OpenAndPaint(state); }
+void BM_FirstDialogInProcess(benchmark::State& state) {
+    OpenAndPaint(state);
+}
 BENCHMARK(BM_FirstDialogInProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_DialogStartToReady(benchmark::State& state) { OpenAndPaint(state); }
+void BM_DialogStartToReady(benchmark::State& state) {
+    OpenAndPaint(state);
+}
 BENCHMARK(BM_DialogStartToReady)->Unit(benchmark::kMillisecond);
 
 void Repaint(benchmark::State& state, bool frame) {
@@ -69,10 +75,14 @@ void Repaint(benchmark::State& state, bool frame) {
     win32host::ResetDesktop();
 }
 
-void BM_DialogFullRepaint(benchmark::State& state) { Repaint(state, false); }
+void BM_DialogFullRepaint(benchmark::State& state) {
+    Repaint(state, false);
+}
 BENCHMARK(BM_DialogFullRepaint)->Unit(benchmark::kMicrosecond);
 
-void BM_DialogRepaintAndFrame(benchmark::State& state) { Repaint(state, true); }
+void BM_DialogRepaintAndFrame(benchmark::State& state) {
+    Repaint(state, true);
+}
 BENCHMARK(BM_DialogRepaintAndFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
