@@ -284,8 +284,8 @@ TEST_F(EditKeyBehaviour, RealInputTypesSelectsAndLeavesTheBoxOfCtrlBackspace) {
     EXPECT_EQ(TextOf(edit), u"");
 }
 
-// In a dialog, Enter in an edit control presses OK; Ctrl+Enter gives a multi-line control
-// a line break instead.
+// In a dialog, Enter in an edit control presses OK and Tab moves the focus on; Ctrl+Enter
+// gives a multi-line control a line break instead, and Ctrl+Tab a tab.
 std::vector<WPARAM> g_dialogCommands;
 INT_PTR CALLBACK RecordingDialogProc(HWND, UINT msg, WPARAM wParam, LPARAM) {
     if (msg == WM_INITDIALOG) return TRUE;
@@ -296,7 +296,7 @@ INT_PTR CALLBACK RecordingDialogProc(HWND, UINT msg, WPARAM wParam, LPARAM) {
     return FALSE;
 }
 
-TEST_F(EditKeyBehaviour, EnterAndCtrlEnterInADialog) {
+TEST_F(EditKeyBehaviour, EnterTabAndTheirCtrlFormsInADialog) {
     using namespace testing_dialogs;
     const std::vector<BYTE> bytes =
         DialogTemplateBuilder(WS_POPUP | WS_VISIBLE, 0, 0, 120, 80)
@@ -318,35 +318,40 @@ TEST_F(EditKeyBehaviour, EnterAndCtrlEnterInADialog) {
             }
         }
     };
-    auto press = [](bool ctrl) {
+    auto press = [](WORD key, bool ctrl) {
         std::vector<INPUT> inputs;
         if (ctrl) Press(inputs, VK_CONTROL, false);
-        Press(inputs, VK_RETURN, false);
-        Press(inputs, VK_RETURN, true);
+        Press(inputs, key, false);
+        Press(inputs, key, true);
         if (ctrl) Press(inputs, VK_CONTROL, true);
         SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     };
-    struct EnterCase {
+    struct KeyCase {
         int id;
+        WORD key;
         bool ctrl;
         std::u16string text;
         std::vector<WPARAM> commands;
+        int focusAfter;
     };
-    const std::vector<EnterCase> cases = {
-        {10, true, u"\r\n", {}},
-        {10, false, u"", {IDOK}},
-        {11, true, u"", {IDOK}},
-        {11, false, u"", {IDOK}},
+    const std::vector<KeyCase> cases = {
+        {10, VK_RETURN, true, u"\r\n", {}, 10}, {10, VK_RETURN, false, u"", {IDOK}, 10},
+        {11, VK_RETURN, true, u"", {IDOK}, 11}, {11, VK_RETURN, false, u"", {IDOK}, 11},
+        {10, VK_TAB, true, u"\t", {}, 10},      {10, VK_TAB, false, u"", {}, 11},
+        {11, VK_TAB, true, u"", {}, 10},        {11, VK_TAB, false, u"", {}, 10},
     };
-    for (const EnterCase& c : cases) {
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.id << (c.ctrl ? " Ctrl+" : " ") << (c.key == VK_TAB ? "Tab" : "Enter"));
         HWND edit = GetDlgItem(dlg, c.id);
         SetWindowTextW(edit, u"");
         SetFocus(edit);
         g_dialogCommands.clear();
-        press(c.ctrl);
+        press(c.key, c.ctrl);
         pump();
-        EXPECT_EQ(TextOf(edit), c.text) << c.id << (c.ctrl ? " Ctrl+Enter" : " Enter");
-        EXPECT_EQ(g_dialogCommands, c.commands) << c.id << (c.ctrl ? " Ctrl+Enter" : " Enter");
+        EXPECT_EQ(TextOf(edit), c.text);
+        EXPECT_EQ(g_dialogCommands, c.commands);
+        EXPECT_EQ(GetFocus(), GetDlgItem(dlg, c.focusAfter));
     }
     DestroyWindow(dlg);
 }
