@@ -223,7 +223,7 @@ LRESULT OnChar(EditState& state, WPARAM wParam) {
             text = u"\r\n";
             break;
         default:
-            if (c < 0x20 || c == 27) return 0;
+            if (c < 0x20) return 0;  // the other control characters and Esc
             text.assign(1, c);
             break;
     }
