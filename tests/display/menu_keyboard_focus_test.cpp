@@ -18,88 +18,81 @@ namespace {
 // Esc.
 class DesktopMovingTheFocus final : public display::Backend {
 public:
-  explicit DesktopMovingTheFocus(bool toOwnPopup) : toOwnPopup_(toOwnPopup) {}
+    explicit DesktopMovingTheFocus(bool toOwnPopup) : toOwnPopup_(toOwnPopup) {}
 
-  bool menuOpenAfterward = false;
-  bool focusMoved = false;
+    bool menuOpenAfterward = false;
+    bool focusMoved = false;
 
-  const char *Name() const noexcept override { return "moves-the-focus"; }
-  void Present(const display::WindowFrame &frame) override {
-    frames_[frame.id] = frame;
-  }
-  const display::WindowFrame *LastFrame(uint64_t id) const noexcept override {
-    auto it = frames_.find(id);
-    return it == frames_.end() ? nullptr : &it->second;
-  }
-  void Destroy(uint64_t id) override { frames_.erase(id); }
-  bool Position(uint64_t, int &, int &) const noexcept override {
-    return false;
-  }
-  bool HasRealInput() const noexcept override { return true; }
-  bool GetClipboardText(std::string &) override { return false; }
-  bool SetClipboardText(const std::string &) override { return true; }
-
-  bool WaitEvents(int, display::EventSink &sink) override {
-    HWND menu = FindWindowW(u"#32768", nullptr);
-    if (menu == nullptr || !IsWindowVisible(menu))
-      return false;
-    display::Event e;
-    if (!focusMoved) {
-      focusMoved = true;
-      for (const auto &[id, frame] : frames_)
-        if (!frame.popup) {
-          e.type = display::EventType::FocusLost;
-          e.window = id;
-          sink.OnEvent(e);
-        }
-      if (toOwnPopup_)
-        for (const auto &[id, frame] : frames_)
-          if (frame.popup) {
-            e.type = display::EventType::FocusGained;
-            e.window = id;
-            sink.OnEvent(e);
-          }
-      return true;
+    const char* Name() const noexcept override { return "moves-the-focus"; }
+    void Present(const display::WindowFrame& frame) override { frames_[frame.id] = frame; }
+    const display::WindowFrame* LastFrame(uint64_t id) const noexcept override {
+        auto it = frames_.find(id);
+        return it == frames_.end() ? nullptr : &it->second;
     }
-    menuOpenAfterward = true;
-    e.type = display::EventType::KeyDown;
-    e.virtualKey = VK_ESCAPE;
-    e.scanCode = 0x01;
-    sink.OnEvent(e);
-    e.type = display::EventType::KeyUp;
-    sink.OnEvent(e);
-    return true;
-  }
+    void Destroy(uint64_t id) override { frames_.erase(id); }
+    bool Position(uint64_t, int&, int&) const noexcept override { return false; }
+    bool HasRealInput() const noexcept override { return true; }
+    bool GetClipboardText(std::string&) override { return false; }
+    bool SetClipboardText(const std::string&) override { return true; }
+
+    bool WaitEvents(int, display::EventSink& sink) override {
+        HWND menu = FindWindowW(u"#32768", nullptr);
+        if (menu == nullptr || !IsWindowVisible(menu)) return false;
+        display::Event e;
+        if (!focusMoved) {
+            focusMoved = true;
+            for (const auto& [id, frame] : frames_)
+                if (!frame.popup) {
+                    e.type = display::EventType::FocusLost;
+                    e.window = id;
+                    sink.OnEvent(e);
+                }
+            if (toOwnPopup_)
+                for (const auto& [id, frame] : frames_)
+                    if (frame.popup) {
+                        e.type = display::EventType::FocusGained;
+                        e.window = id;
+                        sink.OnEvent(e);
+                    }
+            return true;
+        }
+        menuOpenAfterward = true;
+        e.type = display::EventType::KeyDown;
+        e.virtualKey = VK_ESCAPE;
+        e.scanCode = 0x01;
+        sink.OnEvent(e);
+        e.type = display::EventType::KeyUp;
+        sink.OnEvent(e);
+        return true;
+    }
 
 private:
-  bool toOwnPopup_;
-  std::map<uint64_t, display::WindowFrame> frames_;
+    bool toOwnPopup_;
+    std::map<uint64_t, display::WindowFrame> frames_;
 };
 
 TEST(MenuKeyboardFocus, TheMenuClosesOnlyWhenTheKeyboardLeavesTheProgram) {
-  for (bool toOwnPopup : {false, true}) {
-    SCOPED_TRACE(toOwnPopup ? "to the menu's window" : "to another program");
-    auto owned = std::make_unique<DesktopMovingTheFocus>(toOwnPopup);
-    DesktopMovingTheFocus *desktop = owned.get();
-    win32host::UseDisplayBackend(std::move(owned));
-    win32host::ResetDesktop();
-    HWND owner = CreateWindowExW(0, u"#32770", u"Owner",
-                                 WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100,
-                                 300, 200, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(owner, nullptr);
-    SetFocus(owner);
-    HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, 1, u"&One");
-    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, 150, 150, 0,
-                             owner, nullptr),
-              0);
-    EXPECT_TRUE(desktop->focusMoved);
-    EXPECT_EQ(desktop->menuOpenAfterward, toOwnPopup);
-    DestroyMenu(menu);
-    DestroyWindow(owner);
-    win32host::UseDisplayBackend(nullptr);
-    win32host::ResetDesktop();
-  }
+    for (bool toOwnPopup : {false, true}) {
+        SCOPED_TRACE(toOwnPopup ? "to the menu's window" : "to another program");
+        auto owned = std::make_unique<DesktopMovingTheFocus>(toOwnPopup);
+        DesktopMovingTheFocus* desktop = owned.get();
+        win32host::UseDisplayBackend(std::move(owned));
+        win32host::ResetDesktop();
+        HWND owner = CreateWindowExW(0, u"#32770", u"Owner", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                     100, 100, 300, 200, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(owner, nullptr);
+        SetFocus(owner);
+        HMENU menu = CreatePopupMenu();
+        AppendMenuW(menu, MF_STRING, 1, u"&One");
+        EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, 150, 150, 0, owner, nullptr),
+                  0);
+        EXPECT_TRUE(desktop->focusMoved);
+        EXPECT_EQ(desktop->menuOpenAfterward, toOwnPopup);
+        DestroyMenu(menu);
+        DestroyWindow(owner);
+        win32host::UseDisplayBackend(nullptr);
+        win32host::ResetDesktop();
+    }
 }
 
-} // namespace
+}  // namespace
