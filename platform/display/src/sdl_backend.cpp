@@ -238,6 +238,7 @@ public:
             any = Deliver(e, sink) || any;
             got = SDL_PollEvent(&e);
         }
+        monitors_.clear();
         return any;
     }
 
@@ -256,7 +257,37 @@ public:
         return SDL_SetClipboardText(text.c_str()) == 0;
     }
 
+    // SDL's displays: their bounds and usable bounds (the desktop's work area). Read again
+    // after every batch of events, since a person may change the screen meanwhile.
+    std::vector<Monitor> Monitors() const override {
+        if (monitors_.empty()) monitors_ = ReadMonitors();
+        return monitors_;
+    }
+
 private:
+    static std::vector<Monitor> ReadMonitors() {
+        std::vector<Monitor> out;
+        const int count = SDL_GetNumVideoDisplays();
+        for (int i = 0; i < count; ++i) {
+            SDL_Rect bounds{}, usable{};
+            if (SDL_GetDisplayBounds(i, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) continue;
+            if (SDL_GetDisplayUsableBounds(i, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+                usable = bounds;
+            Monitor m;
+            m.x = bounds.x;
+            m.y = bounds.y;
+            m.width = bounds.w;
+            m.height = bounds.h;
+            m.workX = usable.x;
+            m.workY = usable.y;
+            m.workWidth = usable.w;
+            m.workHeight = usable.h;
+            out.push_back(m);
+        }
+        if (out.empty()) out.push_back(Monitor{});
+        return out;
+    }
+
     static void SetIcon(SDL_Window* window, const Frame& icon) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
             const_cast<uint32_t*>(icon.pixels.data()), icon.width, icon.height, 32, icon.width * 4,
@@ -377,6 +408,7 @@ private:
 
     std::map<uint64_t, RealWindow> windows_;
     std::map<Uint32, uint64_t> byWindowId_;
+    mutable std::vector<Monitor> monitors_;  // read on demand, forgotten after events
 };
 
 }  // namespace

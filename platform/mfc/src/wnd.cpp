@@ -463,6 +463,7 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     if (!::GetWindowRect(m_hWnd, &window)) return;
     const bool child = (GetStyle() & WS_CHILD) != 0;
     RECT area{};
+    RECT bounds{};
     HWND hWndCenter = nullptr;
     if (child) {
         hWndCenter = ::GetParent(m_hWnd);
@@ -471,15 +472,31 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     } else {
         hWndCenter =
             pAlternateOwner != nullptr ? pAlternateOwner->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
+        // The work area of the monitor that the window (or the one it centres on) is on.
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        RECT work{};
+        if (::GetMonitorInfoW(::MonitorFromWindow(hWndCenter != nullptr ? hWndCenter : m_hWnd,
+                                                  MONITOR_DEFAULTTONEAREST),
+                              &monitor))
+            work = monitor.rcWork;
+        else if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0))
+            work = RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
         if (hWndCenter == nullptr || !::IsWindowVisible(hWndCenter) || ::IsIconic(hWndCenter) ||
-            !::GetWindowRect(hWndCenter, &area)) {
-            if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0))
-                area = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        }
+            !::GetWindowRect(hWndCenter, &area))
+            area = work;
+        bounds = work;
     }
     const int width = window.right - window.left, height = window.bottom - window.top;
-    const int x = area.left + (area.right - area.left - width) / 2;
-    const int y = area.top + (area.bottom - area.top - height) / 2;
+    int x = area.left + (area.right - area.left - width) / 2;
+    int y = area.top + (area.bottom - area.top - height) / 2;
+    if (!child) {
+        // A top-level window stays inside the work area.
+        if (x + width > bounds.right) x = bounds.right - width;
+        if (y + height > bounds.bottom) y = bounds.bottom - height;
+        if (x < bounds.left) x = bounds.left;
+        if (y < bounds.top) y = bounds.top;
+    }
     ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

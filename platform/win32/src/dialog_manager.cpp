@@ -349,7 +349,11 @@ void MoveOnScreen(HWND dlg, int x, int y) {
     SetWindowPos(dlg, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-RECT WorkArea() {
+// The work area of a monitor: the one that holds the point.
+RECT WorkArea(POINT on) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(MonitorFromPoint(on, MONITOR_DEFAULTTONEAREST), &info)) return info.rcWork;
     RECT area{0, 0, 0, 0};
     if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0) || area.right <= area.left) {
         area = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -357,11 +361,12 @@ RECT WorkArea() {
     return area;
 }
 
-// Places a window of the given size centred on a point, kept inside the work area.
+// Places a window of the given size centred on a point, kept inside the work area of the
+// monitor that holds the point.
 void CentreOn(HWND dlg, POINT centre) {
     RECT r{};
     GetWindowRect(dlg, &r);
-    RECT area = WorkArea();
+    RECT area = WorkArea(centre);
     int w = r.right - r.left, h = r.bottom - r.top;
     int x = centre.x - w / 2, y = centre.y - h / 2;
     x = std::max(std::min(x, static_cast<int>(area.right) - w), static_cast<int>(area.left));
@@ -369,8 +374,19 @@ void CentreOn(HWND dlg, POINT centre) {
     MoveOnScreen(dlg, x, y);
 }
 
+// DS_CENTER: centred in the work area of the owner's monitor, or of the primary monitor
+// for a dialog without an owner.
 void CentreInWorkArea(HWND dlg) {
-    RECT area = WorkArea();
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    HWND owner = GetWindow(dlg, GW_OWNER);
+    HMONITOR monitor = owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY)
+                             : MonitorFromWindow(nullptr, MONITOR_DEFAULTTOPRIMARY);
+    RECT area{};
+    if (GetMonitorInfoW(monitor, &info))
+        area = info.rcWork;
+    else
+        area = WorkArea(POINT{0, 0});
     CentreOn(dlg, POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2});
 }
 

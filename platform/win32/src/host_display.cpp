@@ -22,6 +22,7 @@
 #include "gdi_internal.h"
 #include "host_hooks.h"
 #include "icon.h"
+#include "screen.h"
 #include "utf.h"
 #include "win32/host.h"
 #include "window_manager.h"
@@ -80,6 +81,7 @@ public:
         const int timeout =
             timeoutMs == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(timeoutMs, 0x7FFFFFFF));
         backend_->WaitEvents(timeout, *this);
+        ReportMonitors();
         FlushKey();
         // The desktop gave the keyboard to another program (not to one of our own windows
         // in the same batch of events): an open menu closes, as on deactivation.
@@ -88,6 +90,16 @@ public:
             EndMenu();
         }
         return true;
+    }
+
+    // Tells the window manager the screen's monitors as the backend sees them now.
+    void ReportMonitors() {
+        std::vector<ScreenMonitor> monitors;
+        for (const display::Monitor& m : backend_->Monitors())
+            monitors.push_back(ScreenMonitor{
+                RECT{m.x, m.y, m.x + m.width, m.y + m.height},
+                RECT{m.workX, m.workY, m.workX + m.workWidth, m.workY + m.workHeight}});
+        SetScreenMonitors(std::move(monitors));
     }
 
     void OnEvent(const display::Event& e) override {
@@ -462,6 +474,7 @@ void Install(std::unique_ptr<display::Backend> backend) {
     const bool real = backend->HasRealInput();
     delete Host();
     Host() = new DisplayHost(std::move(backend));  // lives until the process exits
+    Host()->ReportMonitors();
     win32host::SetCaretBlinking(real);
     InstallClipboardBridge(real ? &kBridge : nullptr);
     SetHostEventWaiter([](DWORD timeoutMs) { return Host()->Wait(timeoutMs); });

@@ -112,14 +112,19 @@ const MenuItem* ItemAt(HMENU menu, int position) noexcept {
     return &model->items[static_cast<size_t>(position)];
 }
 
-RECT ScreenRect() {
+// The monitor that holds a point (or the nearest): a menu stays on it whole.
+RECT ScreenRect(POINT near) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(MonitorFromPoint(near, MONITOR_DEFAULTTONEAREST), &info))
+        return info.rcMonitor;
     return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
 // Where a popup of `size` goes for the point and the TPM_ alignment flags, kept on screen:
 // a menu that would run off the right or bottom edge opens to the other side of the point.
 POINT PlacePopup(POINT at, SIZE size, UINT flags) {
-    const RECT screen = ScreenRect();
+    const RECT screen = ScreenRect(at);
     POINT pos = at;
     if (flags & TPM_CENTERALIGN) {
         pos.x -= size.cx / 2;
@@ -148,7 +153,7 @@ POINT AvoidRect(POINT pos, SIZE size, const RECT& ex, UINT flags) {
     const bool overlaps = pos.x < ex.right && pos.x + size.cx > ex.left && pos.y < ex.bottom &&
                           pos.y + size.cy > ex.top;
     if (!overlaps) return pos;
-    const RECT screen = ScreenRect();
+    const RECT screen = ScreenRect(pos);
     if (flags & TPM_VERTICAL) {
         if (ex.bottom + size.cy <= screen.bottom) {
             pos.y = ex.bottom;
@@ -476,11 +481,11 @@ void OnMouse(MenuTracking& t, const MSG& msg) {
 // Keeps every open level's size in step with its menu, which may change while it is open.
 // A menu that grew past the screen's edge moves back onto it.
 void RefreshLayouts(MenuTracking& t) {
-    const RECT screen = ScreenRect();
     for (const MenuLevel& level : t.levels) {
         UpdatePopupLayout(level.window);
         RECT rect{};
         if (!GetWindowRect(level.window, &rect)) continue;
+        const RECT screen = ScreenRect(POINT{rect.left, rect.top});
         const LONG dx = rect.right > screen.right ? screen.right - rect.right : 0;
         const LONG dy = rect.bottom > screen.bottom ? screen.bottom - rect.bottom : 0;
         if (dx == 0 && dy == 0) continue;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 
+#include "screen.h"
 #include "system_classes.h"
 
 namespace win32::internal {
@@ -22,8 +23,6 @@ namespace {
 constexpr UINT_PTR kDesktopHandle = 0x10010;
 constexpr UINT_PTR kFirstWindowHandle = 0x10012;
 constexpr UINT_PTR kHandleStep = 2;
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
 
 struct WindowTable {
     std::map<UINT_PTR, std::unique_ptr<Window>> windows;  // by handle: creation order
@@ -167,10 +166,11 @@ Window& Desktop() {
         w.handle = MakeHandle(kDesktopHandle);
         w.proc = DefWindowProcW;
         w.style = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-        w.windowRect = RECT{0, 0, kScreenWidth, kScreenHeight};
-        w.clientRect = w.windowRect;
         return w;
     }();
+    // The desktop window covers the primary monitor, whatever size the screen has now.
+    desktop.windowRect = KnownScreenMonitors().front().bounds;
+    desktop.clientRect = desktop.windowRect;
     if (!desktop.windowClass) {
         desktop.windowClass = LookUpClass(MAKEINTATOM(0x8001));
         desktop.instance = GetModuleHandleW(nullptr);
@@ -934,8 +934,9 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         }
     }
     if (nWidth == CW_USEDEFAULT) {
-        nWidth = overlapped ? kScreenWidth * 3 / 4 : 0;
-        nHeight = overlapped ? kScreenHeight * 3 / 4 : 0;
+        const RECT screen = ScreenMonitors().front().work;
+        nWidth = overlapped ? Width(screen) * 3 / 4 : 0;
+        nHeight = overlapped ? Height(screen) * 3 / 4 : 0;
     }
     nWidth = std::max(nWidth, 0);
     nHeight = std::max(nHeight, 0);

@@ -32,6 +32,19 @@ struct WindowFrame {
     Frame pixels;
 };
 
+// One monitor of the desktop, in screen coordinates: its whole area and the part of it
+// that windows may use (without the desktop's panels and task bars).
+struct Monitor {
+    int x = 0;
+    int y = 0;
+    int width = 1024;
+    int height = 768;
+    int workX = 0;
+    int workY = 0;
+    int workWidth = 1024;
+    int workHeight = 768;
+};
+
 enum class EventType {
     KeyDown,      // virtualKey, scanCode, repeat
     KeyUp,        // virtualKey, scanCode
@@ -105,10 +118,16 @@ public:
     // The desktop clipboard as UTF-8 text; false when it holds no text.
     virtual bool GetClipboardText(std::string& text) = 0;
     virtual bool SetClipboardText(const std::string& text) = 0;
+
+    // The desktop's monitors, the primary one first; never empty. By default one monitor
+    // of 1024 × 768 pixels without panels.
+    virtual std::vector<Monitor> Monitors() const { return {Monitor{}}; }
 };
 
 // Frames stay in memory; no event ever arrives; the clipboard is a string in memory.
-std::unique_ptr<Backend> CreateHeadlessBackend();
+// The screen is the monitors given or, without them, one monitor of the size that
+// PALIMP_SCREEN names ("1280x800") or of 1024 × 768 pixels.
+std::unique_ptr<Backend> CreateHeadlessBackend(std::vector<Monitor> monitors = {});
 
 // Real windows through SDL2; nullptr when SDL finds no usable video driver. `why` receives
 // a short reason when it fails.

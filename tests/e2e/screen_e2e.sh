@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# End to end on a real screen of a given size: PalimpApp (SDL2 under Xvfb) opens centred
+# on the screen, as the program's state file and the X server both show.
+#
+# Usage: screen_e2e.sh PATH/TO/PalimpApp WIDTHxHEIGHT
+set -euo pipefail
+
+app=${1:?usage: $0 PATH/TO/PalimpApp WIDTHxHEIGHT}
+size=${2:?usage: $0 PATH/TO/PalimpApp WIDTHxHEIGHT}
+screen_w=${size%x*}
+screen_h=${size#*x}
+for tool in Xvfb xdotool xdpyinfo; do
+    command -v "$tool" > /dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+state="$work/state.txt"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2> /dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
+    wait 2> /dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL ($size): $*"
+    echo "--- last state ---"
+    cat "$state" 2> /dev/null || true
+    echo "--- program output ---"
+    cat "$work/app.log" 2> /dev/null || true
+    exit 1
+}
+
+# A display of our own: the first free number from 140 on.
+display=""
+for n in $(seq 140 180); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp > "$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+        xdpyinfo -display ":$n" > /dev/null 2>&1 && { display=":$n"; break; }
+        kill -0 "$xvfb_pid" 2> /dev/null || break
+        sleep 0.1
+    done
+    [ -n "$display" ] && break
+    kill "$xvfb_pid" 2> /dev/null || true
+    xvfb_pid=""
+done
+[ -n "$display" ] || fail "no Xvfb display could start"
+export DISPLAY=$display
+
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    PALIMP_DISPLAY=sdl SDL_RENDER_DRIVER=software PALIMP_STATE_FILE="$state" "$app" \
+    > "$work/app.log" 2>&1 &
+app_pid=$!
+
+dialog_line() { grep -P "^window\t#32770\t0\t" "$state" 2> /dev/null | head -1; }
+
+win=""
+for _ in $(seq 100); do
+    win=$(xdotool search --name '^PalimpApp$' 2> /dev/null | head -1 || true)
+    [ -n "$win" ] && [ -n "$(dialog_line)" ] && break
+    kill -0 "$app_pid" 2> /dev/null || fail "PalimpApp ended at start"
+    sleep 0.05
+done
+[ -n "$win" ] || fail "no window titled PalimpApp"
+
+# The dialog's frame is centred on the screen (no panels under Xvfb: the work area is the
+# whole screen).
+IFS=, read -r l t r b <<< "$(dialog_line | cut -f4)"
+want_l=$(((screen_w - (r - l)) / 2))
+want_t=$(((screen_h - (b - t)) / 2))
+[ "$l" -eq "$want_l" ] && [ "$t" -eq "$want_t" ] ||
+    fail "the dialog is at $l,$t, not centred at $want_l,$want_t"
+echo "ok: the dialog is centred at $l,$t"
+
+# The real window shows the client area where the program placed it.
+IFS=, read -r cl ct cr cb <<< "$(dialog_line | cut -f5)"
+geometry=$(xdotool getwindowgeometry --shell "$win")
+real_x=$(sed -n 's/^X=//p' <<< "$geometry")
+real_y=$(sed -n 's/^Y=//p' <<< "$geometry")
+[ "$real_x" -eq "$cl" ] && [ "$real_y" -eq "$ct" ] ||
+    fail "the real window is at $real_x,$real_y, the client area at $cl,$ct"
+echo "ok: the real window is at the client area's place"
+
+kill "$app_pid" 2> /dev/null || true
+wait "$app_pid" 2> /dev/null || true
+app_pid=""
+echo "screen e2e ($size): passed"
