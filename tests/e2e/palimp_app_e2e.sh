@@ -33,20 +33,18 @@ fail() {
     exit 1
 }
 
-# A display of our own: the first free number from 90 on.
+# A display of our own, on a number the X server chooses (tests may run side by side).
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
 display=""
-for n in $(seq 90 130); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do
-        xdpyinfo -display ":$n" > /dev/null 2>&1 && { display=":$n"; break; }
-        kill -0 "$xvfb_pid" 2> /dev/null || break
-        sleep 0.1
-    done
-    [ -n "$display" ] && break
-    kill "$xvfb_pid" 2> /dev/null || true
-    xvfb_pid=""
+for _ in $(seq 100); do
+    n=$(cat "$work/display" 2> /dev/null || true)
+    if [ -n "$n" ] && xdpyinfo -display ":$n" > /dev/null 2>&1; then
+        display=":$n"
+        break
+    fi
+    kill -0 "$xvfb_pid" 2> /dev/null || break
+    sleep 0.05
 done
 [ -n "$display" ] || fail "no Xvfb display could start"
 export DISPLAY=$display
