@@ -84,7 +84,16 @@ TEST(Exceptions, TheNewHandlerRaisesTheMemoryException) {
     EXPECT_TRUE(e->IsKindOf(RUNTIME_CLASS(CMemoryException)));
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+// GCC names the address sanitizer with a macro, clang as a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if !defined(TEST_ADDRESS_SANITIZER)
 // The sanitizer's allocator aborts on impossible sizes instead of failing them, so this
 // runs in the normal build only.
 TEST(Exceptions, AFailedAllocationRaisesTheMemoryException) {

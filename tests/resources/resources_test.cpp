@@ -26,7 +26,9 @@ public:
     std::u16string IdOrString() {
         if (Peek() == 0xFFFF) {
             Word();
-            return u"#" + Number(Word());
+            std::u16string id(1, u'#');
+            id += Number(Word());
+            return id;
         }
         return String();
     }

@@ -299,7 +299,7 @@ TEST_F(DialogTest, ClassicTemplatesAndTemplateClassesMakeTheSameDialog) {
 }
 
 TEST_F(DialogTest, DialogUnitsFollowTheTemplateFont) {
-    auto unitsWith = [this](WORD points) {
+    auto unitsWith = [](WORD points) {
         DialogTemplateBuilder b(WS_POPUP, 0, 0, 100, 100);
         b.Font(points, u"MS Shell Dlg");
         std::vector<BYTE> bytes = b.BuildEx();

@@ -158,11 +158,14 @@ TEST_F(EditPainting, DisabledTextIsGrey) {
         ReleaseDC(edit, dc);
         return least;
     };
+    // The two controls stand at the same place, so each is measured while it is the only one.
     HWND enabled = MakeShownEdit(ES_AUTOHSCROLL, u"MMMM");
+    const int nEnabled = darkest(enabled);
+    DestroyWindow(enabled);
     HWND disabled = MakeShownEdit(WS_DISABLED, u"MMMM");
-    EXPECT_LT(darkest(enabled), 250);
-    EXPECT_GT(darkest(disabled), darkest(enabled) + 100)
-        << darkest(enabled) << " " << darkest(disabled);
+    const int nDisabled = darkest(disabled);
+    EXPECT_LT(nEnabled, 250);
+    EXPECT_GT(nDisabled, nEnabled + 100) << nEnabled << " " << nDisabled;
 }
 
 TEST_F(EditPainting, CaretStandsWhereTheSelectionsActiveEndIs) {

@@ -14,13 +14,15 @@ using UndoMode = EditTextModel::UndoMode;
 
 namespace {
 
+// The tables' texts are literals, so a view holds them; a table of cases that owns no strings is
+// also one that GCC's optimiser follows without false uninitialised-use warnings.
 struct State {
-    std::u16string text;
+    std::u16string_view text;
     size_t anchor;
     size_t caret;
 };
 
-EditTextModel Make(bool multiline, const std::u16string& text, size_t anchor, size_t caret) {
+EditTextModel Make(bool multiline, std::u16string_view text, size_t anchor, size_t caret) {
     EditTextModel model(multiline);
     model.SetText(text);
     model.Select(anchor, caret);

@@ -151,7 +151,7 @@ struct AFX_CMDHANDLERINFO {
 #define DECLARE_MESSAGE_MAP()                            \
 protected:                                               \
     static const AFX_MSGMAP* PASCAL GetThisMessageMap(); \
-    virtual const AFX_MSGMAP* GetMessageMap() const;
+    const AFX_MSGMAP* GetMessageMap() const override;
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)               \
     const AFX_MSGMAP* theClass::GetMessageMap() const {      \
@@ -467,7 +467,9 @@ class CEdit : public CWnd {
     DECLARE_DYNAMIC(CEdit)
 public:
     CEdit() noexcept = default;
+    // Creates the window of the Edit class; the general form of CWnd stays callable.
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    using CWnd::Create;
 
     DWORD GetSel() const;
     void GetSel(int& nStartChar, int& nEndChar) const;
@@ -503,7 +505,9 @@ class CButton : public CWnd {
     DECLARE_DYNAMIC(CButton)
 public:
     CButton() noexcept = default;
+    // Creates the window of the Button class; the general form of CWnd stays callable.
     BOOL Create(LPCWSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    using CWnd::Create;
 
     UINT GetState() const;
     void SetState(BOOL bHighlight);
