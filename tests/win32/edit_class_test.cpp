@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -647,6 +651,41 @@ TEST_F(EditClass, SetTextFindsTheEndWhereverTheTextStartsAndEnds) {
             ASSERT_EQ(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(length));
         }
     }
+}
+
+// A caller's text may end where its memory does: the messages that take a NUL-terminated text read
+// nothing after the NUL. Each text stands in a heap block of exactly its size (which the address
+// sanitizer guards) and again with its NUL as the last unit before a page that cannot be read
+// (which faults in every build).
+TEST_F(EditClass, TextsAreReadNoFurtherThanTheirNul) {
+    const size_t nPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* pPages =
+        mmap(nullptr, 2 * nPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pPages, MAP_FAILED);
+    ASSERT_EQ(mprotect(static_cast<char*>(pPages) + nPage, nPage, PROT_NONE), 0);
+    auto* pPageEnd = reinterpret_cast<WCHAR*>(static_cast<char*>(pPages) + nPage);
+    HWND edit = MakeEdit(ES_AUTOHSCROLL);
+    for (size_t length = 0; length < 40; ++length) {
+        std::vector<WCHAR> heap(length + 1, u'x');
+        heap[length] = 0;
+        WCHAR* pAtPageEnd = pPageEnd - (length + 1);
+        std::copy(heap.begin(), heap.end(), pAtPageEnd);
+        for (const WCHAR* text :
+             {static_cast<const WCHAR*>(heap.data()), static_cast<const WCHAR*>(pAtPageEnd)}) {
+            const auto lParam = reinterpret_cast<LPARAM>(text);
+            SendMessageW(edit, WM_SETTEXT, 0, lParam);
+            ASSERT_EQ(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(length));
+            SendMessageW(edit, EM_SETSEL, 0, -1);
+            SendMessageW(edit, EM_REPLACESEL, FALSE, lParam);
+            ASSERT_EQ(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(length));
+            HWND created = CreateWindowExW(0, u"Edit", text, WS_CHILD | ES_AUTOHSCROLL, 0, 0, 100,
+                                           20, parent_, nullptr, nullptr, nullptr);
+            ASSERT_NE(created, nullptr);
+            EXPECT_EQ(SendMessageW(created, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(length));
+            DestroyWindow(created);
+        }
+    }
+    munmap(pPages, 2 * nPage);
 }
 
 TEST_F(EditClass, GetSelAnswersMinusOneBeyond16Bits) {

@@ -17,11 +17,6 @@
 #include "edit_control.h"
 #include "window_manager.h"
 
-#if defined(__SSE2__) && !defined(__SANITIZE_ADDRESS__)
-#include <emmintrin.h>
-#define EDIT_BLOCK_SCAN 1
-#endif
-
 namespace win32::internal {
 
 namespace {
@@ -473,40 +468,14 @@ LRESULT GetText(const EditTextModel& model, WPARAM wParam, LPARAM lParam) noexce
     return static_cast<LRESULT>(count);
 }
 
-// The length of a NUL-terminated text that a message brings. With SSE2 it reads aligned
-// 16-byte blocks, eight units at a time, and once aligned to 64 bytes four such blocks
-// at a time: an aligned block never crosses a page, so the units after the NUL that it
-// also reads are always readable. (A build with the address sanitizer counts unit by
-// unit, as that checker expects.)
+// The length of a NUL-terminated text that a message brings. It reads no unit after the NUL, for
+// the caller's string may end where its memory does: four units a round, each read only once the
+// one before it has proved not to end the text.
 size_t TextLength(const WCHAR* text) noexcept {
-#ifdef EDIT_BLOCK_SCAN
     const WCHAR* p = text;
-    if (reinterpret_cast<std::uintptr_t>(p) % sizeof(WCHAR) == 0) {
-        for (; reinterpret_cast<std::uintptr_t>(p) % 16 != 0; ++p)
-            if (*p == 0) return static_cast<size_t>(p - text);
-        const __m128i zero = _mm_setzero_si128();
-        const auto nulMask = [&](const WCHAR* block) {
-            return _mm_movemask_epi8(
-                _mm_cmpeq_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(block)), zero));
-        };
-        for (; reinterpret_cast<std::uintptr_t>(p) % 64 != 0; p += 8)
-            if (const int mask = nulMask(p))
-                return static_cast<size_t>(p - text) + __builtin_ctz(mask) / 2;
-        for (;; p += 32) {
-            const auto* blocks = reinterpret_cast<const __m128i*>(p);
-            const __m128i any =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(_mm_load_si128(blocks), zero),
-                                          _mm_cmpeq_epi16(_mm_load_si128(blocks + 1), zero)),
-                             _mm_or_si128(_mm_cmpeq_epi16(_mm_load_si128(blocks + 2), zero),
-                                          _mm_cmpeq_epi16(_mm_load_si128(blocks + 3), zero)));
-            if (_mm_movemask_epi8(any) == 0) continue;
-            for (const WCHAR* block = p;; block += 8)
-                if (const int mask = nulMask(block))
-                    return static_cast<size_t>(block - text) + __builtin_ctz(mask) / 2;
-        }
-    }
-#endif
-    return std::char_traits<char16_t>::length(text);
+    while (p[0] != 0 && p[1] != 0 && p[2] != 0 && p[3] != 0) p += 4;
+    while (*p != 0) ++p;
+    return static_cast<size_t>(p - text);
 }
 
 std::u16string_view TextArgument(LPARAM lParam) noexcept {
