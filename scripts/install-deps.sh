@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
+    clang-14 libclang-rt-14-dev
     libicu-dev libfreetype-dev libfontconfig-dev libpng-dev libsdl2-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     binutils-mingw-w64-i686
