@@ -1,7 +1,9 @@
 // Speed and memory of the undoable edit control, against the plain EDIT control and against copying
 // the text once:
-//   - typing one character into a 10 KB text, CPalimp and plain EDIT;
-//   - one undo and one redo step on texts of 1 KB, 100 KB and 1 MB, and one memcpy of the
+//   - typing one character into the middle of a 10 KB text, at the end of one 100 KB line and at
+//     the end of a 10 KB single-line control, CPalimp and plain EDIT;
+//   - pasting 1 MB and undoing the paste;
+//   - one undo and one redo step on texts of 1 KB, 100 KB, 1 MB and 10 MB, and one memcpy of the
 //     same text (the cost of a step should grow linearly with the text);
 //   - the heap bytes that one recorded one-character command keeps.
 // Text sizes are in bytes of UTF-16 text (two bytes a unit), lines of 62 letters and CR LF.
@@ -81,11 +83,13 @@ std::u16string MakeText(size_t nBytes) {
     return text;
 }
 
-// A visible parent with one multi-line EDIT child holding a text, optionally subclassed by a
-// CPalimp (its history starts empty: the text is set before subclassing).
+// A visible parent with one EDIT child holding a text, optionally subclassed by a CPalimp (its
+// history starts empty: the text is set before subclassing). The caret starts at nCaret (-1: the
+// middle of the text).
 class Control {
 public:
-    Control(const std::u16string& text, bool bPalimp) {
+    Control(const std::u16string& text, bool bPalimp,
+            DWORD dwEditStyle = ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL, int nCaret = -1) {
         WNDCLASSEXW wc = {};
         wc.cbSize = sizeof(wc);
         wc.lpfnWndProc = ::DefWindowProcW;
@@ -94,16 +98,16 @@ public:
         m_hParent = ::CreateWindowExW(0, _T("PalimpBenchParent"), _T("bench"),
                                       WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, NULL, NULL,
                                       NULL, NULL);
-        m_hEdit = ::CreateWindowExW(0, _T("Edit"), text.c_str(),
-                                    WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0,
-                                    600, 400, m_hParent, NULL, NULL, NULL);
+        m_hEdit =
+            ::CreateWindowExW(0, _T("Edit"), text.c_str(), WS_CHILD | WS_VISIBLE | dwEditStyle, 0,
+                              0, 600, 400, m_hParent, NULL, NULL, NULL);
         ::SendMessageW(m_hEdit, EM_LIMITTEXT, 0, 0);
         if (bPalimp) {
             m_pPalimp = std::make_unique<CPalimp>();
             m_pPalimp->SubclassWindow(m_hEdit);
         }
-        const int nMiddle = static_cast<int>(text.size() / 2);
-        ::SendMessageW(m_hEdit, EM_SETSEL, static_cast<WPARAM>(nMiddle), nMiddle);
+        const int nAt = nCaret < 0 ? static_cast<int>(text.size() / 2) : nCaret;
+        ::SendMessageW(m_hEdit, EM_SETSEL, static_cast<WPARAM>(nAt), nAt);
     }
 
     ~Control() {
@@ -120,17 +124,32 @@ private:
     std::unique_ptr<CPalimp> m_pPalimp;
 };
 
-// Typing one character into a 10 KB text; the text is set back every 512 characters so that it
-// stays near its size.
-void TypeOneCharacter(benchmark::State& state, bool bPalimp) {
-    const std::u16string text = MakeText(10 * 1024);
+// A text of nBytes on one line: letters and spaces, no line break.
+std::u16string MakeLine(size_t nBytes) {
+    std::u16string text;
+    const size_t nUnits = nBytes / sizeof(char16_t);
+    text.reserve(nUnits);
+    while (text.size() < nUnits)
+        text.push_back(text.size() % 7 == 6 ? u' '
+                                            : static_cast<char16_t>(u'a' + text.size() % 26));
+    return text;
+}
+
+enum class Where { Middle, End };
+
+// Typing one character into a text, in the middle or at the end; the text is set back every 512
+// characters so that it stays near its size.
+void TypeOneCharacter(benchmark::State& state, const std::u16string& text, bool bPalimp,
+                      DWORD dwEditStyle, Where where) {
     std::unique_ptr<Control> control;
     int nTyped = 512;
     for (auto _ : state) {
         if (nTyped == 512) {
             state.PauseTiming();
             control.reset();
-            control = std::make_unique<Control>(text, bPalimp);
+            control =
+                std::make_unique<Control>(text, bPalimp, dwEditStyle,
+                                          where == Where::End ? static_cast<int>(text.size()) : -1);
             nTyped = 0;
             state.ResumeTiming();
         }
@@ -139,12 +158,31 @@ void TypeOneCharacter(benchmark::State& state, bool bPalimp) {
     }
 }
 
+constexpr DWORD kMultiLine = ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL;
+constexpr DWORD kSingleLine = ES_AUTOHSCROLL;
+
+// In the middle of a 10 KB multi-line text.
 void BM_TypeCharacter_Palimp(benchmark::State& state) {
-    TypeOneCharacter(state, true);
+    TypeOneCharacter(state, MakeText(10 * 1024), true, kMultiLine, Where::Middle);
+}
+void BM_TypeCharacter_PlainEdit(benchmark::State& state) {
+    TypeOneCharacter(state, MakeText(10 * 1024), false, kMultiLine, Where::Middle);
 }
 
-void BM_TypeCharacter_PlainEdit(benchmark::State& state) {
-    TypeOneCharacter(state, false);
+// At the end of one 100 KB line in a multi-line control.
+void BM_TypeAtLongLineEnd_Palimp(benchmark::State& state) {
+    TypeOneCharacter(state, MakeLine(100 * 1024), true, kMultiLine, Where::End);
+}
+void BM_TypeAtLongLineEnd_PlainEdit(benchmark::State& state) {
+    TypeOneCharacter(state, MakeLine(100 * 1024), false, kMultiLine, Where::End);
+}
+
+// At the end of 10 KB in a single-line control.
+void BM_TypeAtSingleLineEnd_Palimp(benchmark::State& state) {
+    TypeOneCharacter(state, MakeLine(10 * 1024), true, kSingleLine, Where::End);
+}
+void BM_TypeAtSingleLineEnd_PlainEdit(benchmark::State& state) {
+    TypeOneCharacter(state, MakeLine(10 * 1024), false, kSingleLine, Where::End);
 }
 
 // One iteration is one undo and one redo of a typed character: two steps, so the time of one step
@@ -159,6 +197,29 @@ void BM_UndoRedoStep(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 2);
     state.SetComplexityN(state.range(0));
+}
+
+// Puts a text on the clipboard as CF_UNICODETEXT.
+void PutOnClipboard(HWND hOwner, const std::u16string& text) {
+    ::OpenClipboard(hOwner);
+    ::EmptyClipboard();
+    HGLOBAL hMem = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(WCHAR));
+    auto* pUnits = static_cast<WCHAR*>(::GlobalLock(hMem));
+    std::memcpy(pUnits, text.c_str(), (text.size() + 1) * sizeof(WCHAR));
+    ::GlobalUnlock(hMem);
+    ::SetClipboardData(CF_UNICODETEXT, hMem);
+    ::CloseClipboard();
+}
+
+// Pasting a multi-line text of N bytes into a CPalimp holding a short line, and undoing the paste.
+void BM_PasteAndUndo(benchmark::State& state) {
+    const size_t nBytes = static_cast<size_t>(state.range(0));
+    Control control(MakeText(1024), true);
+    PutOnClipboard(control.Edit(), MakeText(nBytes));
+    for (auto _ : state) {
+        ::SendMessageW(control.Edit(), WM_PASTE, 0, 0);
+        ::SendMessageW(control.Edit(), WM_UNDO, 0, 0);
+    }
 }
 
 void BM_MemcpyText(benchmark::State& state) {
@@ -196,8 +257,24 @@ void BM_HeapBytesPerCommand(benchmark::State& state) {
 
 BENCHMARK(BM_TypeCharacter_Palimp);
 BENCHMARK(BM_TypeCharacter_PlainEdit);
-BENCHMARK(BM_UndoRedoStep)->Arg(1 << 10)->Arg(100 << 10)->Arg(1 << 20)->Complexity(benchmark::oN);
-BENCHMARK(BM_MemcpyText)->Arg(1 << 10)->Arg(100 << 10)->Arg(1 << 20)->Complexity(benchmark::oN);
+BENCHMARK(BM_TypeAtLongLineEnd_Palimp);
+BENCHMARK(BM_TypeAtLongLineEnd_PlainEdit);
+BENCHMARK(BM_TypeAtSingleLineEnd_Palimp);
+BENCHMARK(BM_TypeAtSingleLineEnd_PlainEdit);
+BENCHMARK(BM_UndoRedoStep)
+    ->Arg(1 << 10)
+    ->Arg(100 << 10)
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_PasteAndUndo)->Arg(1 << 20);
+BENCHMARK(BM_MemcpyText)
+    ->Arg(1 << 10)
+    ->Arg(10 << 10)
+    ->Arg(100 << 10)
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_HeapBytesPerCommand)->Iterations(1);
 
 BENCHMARK_MAIN();
