@@ -9,15 +9,22 @@
 
 #include <windows.h>
 
+#include "edit_layout.h"
 #include "edit_text_model.h"
 
 namespace win32::internal {
 
 struct EditState {
-    EditState(HWND window, bool multiline) noexcept : hwnd(window), model(multiline) {}
+    EditState(HWND window, bool multiline) noexcept
+        : hwnd(window), model(multiline), layout(model) {
+        model.SetListener(&layout);
+    }
+    EditState(const EditState&) = delete;
+    EditState& operator=(const EditState&) = delete;
 
     HWND hwnd;
     EditTextModel model;
+    EditLayout layout;     // the measured widths of the lines, kept in step with the model
     HFONT font = nullptr;  // WM_SETFONT; null: the system font
     bool focused = false;
     WCHAR passwordChar = u'*';

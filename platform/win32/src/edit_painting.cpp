@@ -70,66 +70,15 @@ FontMetrics MetricsOf(HDC dc) noexcept {
     return metrics;
 }
 
-struct LineLayout {
-    std::u16string text;       // the units laid out (password characters in a password control)
-    std::vector<int> offsets;  // offsets[i]: x of unit i from the line's start; one entry more
-};
-
-constexpr size_t kAllUnits = static_cast<size_t>(-1);
-constexpr size_t kChunk = 128;  // units measured at a time, so that a layout can stop early
-
-bool IsHighSurrogate(WCHAR c) noexcept {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-// Lays out the start of a line: at most maxUnits units, and no further than the first
-// chunk that reaches maxX. A tab in a multi-line control advances to the next stop.
-LineLayout LayOut(const EditState& state, HDC dc, size_t line, const FontMetrics& metrics,
-                  size_t maxUnits = kAllUnits, int maxX = INT_MAX) {
-    const EditTextModel& model = state.model;
-    const std::u16string& text = model.Text();
-    const size_t start = model.LineStart(line);
-    const size_t length = std::min(model.LineLength(line), maxUnits);
+// How the control measures its units: tabs expand in a multi-line control that is not a
+// password control, and a password control measures its password character.
+EditMeasure MeasureOf(const EditState& state, HDC dc, const FontMetrics& metrics) noexcept {
+    EditMeasure m;
+    m.dc = dc;
     const bool password = (StyleOf(state.hwnd) & ES_PASSWORD) != 0;
-    const bool expandTabs = model.Multiline() && !password;
-    const int tabWidth = metrics.averageWidth * kTabChars;
-
-    LineLayout layout;
-    layout.offsets.reserve(std::min(length, kChunk * 8) + 1);
-    layout.offsets.push_back(0);
-    std::vector<INT> dx;
-    int x = 0;
-    size_t i = 0;
-    while (i < length && x < maxX) {
-        if (expandTabs && text[start + i] == u'\t') {
-            x = (x / tabWidth + 1) * tabWidth;
-            layout.text.push_back(u'\t');
-            layout.offsets.push_back(x);
-            ++i;
-            continue;
-        }
-        size_t end = i;
-        while (end < length && end - i < kChunk && !(expandTabs && text[start + end] == u'\t'))
-            ++end;
-        if (end < length && IsHighSurrogate(text[start + end - 1]) && !password)
-            ++end;  // a surrogate pair is measured whole
-        const size_t count = end - i;
-        if (password)
-            layout.text.append(count, state.passwordChar);
-        else
-            layout.text.append(text, start + i, count);
-        dx.assign(count, 0);
-        SIZE size{};
-        const bool measured =
-            dc && GetTextExtentExPointW(dc, layout.text.data() + i, static_cast<int>(count),
-                                        INT_MAX, nullptr, dx.data(), &size);
-        for (size_t k = 0; k < count; ++k)
-            layout.offsets.push_back(x +
-                                     (measured ? dx[k] : static_cast<int>(k + 1) * kFallbackWidth));
-        x = layout.offsets.back();
-        i = end;
-    }
-    return layout;
+    if (password) m.passwordChar = state.passwordChar ? state.passwordChar : u'*';
+    if (state.model.Multiline() && !password) m.tabWidth = metrics.averageWidth * kTabChars;
+    return m;
 }
 
 int LineTop(const EditState& state, size_t line, const FontMetrics& metrics) noexcept {
@@ -142,8 +91,9 @@ RECT ClientOf(HWND hwnd) noexcept {
     return rc;
 }
 
-// Draws units [from, to) of a laid-out line, skipping tabs, at the line's origin x0.
-void DrawUnits(HDC dc, int x0, int y, const LineLayout& layout, size_t from, size_t to) {
+// Draws units [from, to) of a laid-out piece of a line, skipping tabs, at the line's
+// origin x0.
+void DrawUnits(HDC dc, int x0, int y, const EditLineLayout& layout, size_t from, size_t to) {
     size_t i = from;
     while (i < to) {
         if (layout.text[i] == u'\t') {
@@ -176,9 +126,9 @@ POINT EditPosFromChar(EditState& state, size_t pos) {
     const EditTextModel& model = state.model;
     pos = std::min(pos, model.Length());
     const size_t line = model.LineFromChar(pos);
-    const size_t column = std::min(pos - model.LineStart(line), model.LineLength(line));
-    const LineLayout layout = LayOut(state, dc.get(), line, metrics, column);
-    return POINT{kMargin + layout.offsets[column] - state.scrollX, LineTop(state, line, metrics)};
+    const size_t column = pos - model.LineStart(line);
+    const int x = state.layout.XOfColumn(MeasureOf(state, dc.get(), metrics), line, column);
+    return POINT{kMargin + x - state.scrollX, LineTop(state, line, metrics)};
 }
 
 size_t EditCharFromPoint(EditState& state, POINT pt, size_t* lineOut) {
@@ -194,14 +144,8 @@ size_t EditCharFromPoint(EditState& state, POINT pt, size_t* lineOut) {
     if (lineOut) *lineOut = line;
 
     const int x = pt.x + state.scrollX - kMargin;
-    const LineLayout layout = LayOut(state, dc.get(), line, metrics, kAllUnits, x + 1);
-    size_t column = 0;
-    while (column < layout.text.size()) {
-        const int mid = (layout.offsets[column] + layout.offsets[column + 1]) / 2;
-        if (x < mid) break;
-        ++column;
-    }
-    return model.LineStart(line) + column;
+    return model.LineStart(line) +
+           state.layout.ColumnNearX(MeasureOf(state, dc.get(), metrics), line, x);
 }
 
 void EditScrollCaretIntoView(EditState& state) {
@@ -221,9 +165,9 @@ void EditScrollCaretIntoView(EditState& state) {
         state.firstLine = 0;
     }
 
-    const size_t column = std::min(model.Caret() - model.LineStart(line), model.LineLength(line));
-    const LineLayout layout = LayOut(state, dc.get(), line, metrics, column);
-    const int caretX = layout.offsets[column];  // unscrolled, from the margin
+    const size_t column = model.Caret() - model.LineStart(line);
+    // unscrolled, from the margin
+    const int caretX = state.layout.XOfColumn(MeasureOf(state, dc.get(), metrics), line, column);
     const int width = std::max(1, static_cast<int>(rc.right - rc.left) - 2 * kMargin - 1);
     if (caretX < state.scrollX) state.scrollX = caretX;
     if (caretX > state.scrollX + width) state.scrollX = caretX - width;
@@ -304,18 +248,20 @@ void EditPaint(EditState& state) {
     const size_t selStart = model.SelStart();
     const size_t selEnd = model.SelEnd();
     const int x0 = kMargin - state.scrollX;
+    const EditMeasure measure = MeasureOf(state, dc, metrics);
     for (size_t line = state.firstLine; line < model.LineCount(); ++line) {
         const int y = LineTop(state, line, metrics);
         if (y >= client.bottom) break;
-        const LineLayout layout =
-            LayOut(state, dc, line, metrics, kAllUnits, state.scrollX + client.right);
-        const size_t lineStart = model.LineStart(line);
+        // Only the units in view are laid out.
+        const EditLineLayout layout = state.layout.LayOutSpan(
+            measure, line, state.scrollX - kMargin, state.scrollX + client.right);
+        const size_t spanStart = model.LineStart(line) + layout.first;
         const size_t n = layout.text.size();
         size_t from = n;
         size_t to = n;
-        if (showSelection && selEnd > lineStart && selStart <= lineStart + n) {
-            from = std::max(selStart, lineStart) - lineStart;
-            to = std::min(selEnd, lineStart + n) - lineStart;
+        if (showSelection && selEnd > spanStart && selStart <= spanStart + n) {
+            from = std::max(selStart, spanStart) - spanStart;
+            to = std::min(selEnd, spanStart + n) - spanStart;
         }
         SetTextColor(dc, textColour);
         DrawUnits(dc, x0, y, layout, 0, from);

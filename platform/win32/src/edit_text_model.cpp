@@ -227,7 +227,11 @@ size_t EditTextModel::Room() const noexcept {
 }
 
 void EditTextModel::LinesChanged(size_t pos, size_t removed, size_t inserted) noexcept {
-    if (!lineCacheValid_ || !multiline_) return;  // a single line needs no table
+    if (lineCacheValid_ && multiline_) UpdateLineStarts(pos, removed, inserted);
+    if (listener_) listener_->TextChanged(pos, removed, inserted);
+}
+
+void EditTextModel::UpdateLineStarts(size_t pos, size_t removed, size_t inserted) noexcept {
     try {
         std::vector<size_t>& starts = lineStarts_;
         // A line starts two units after each CR LF. The pairs that began from pos - 1 to

@@ -20,6 +20,16 @@
 
 namespace win32::internal {
 
+// Told of every change of a model's text, once the text has changed: [pos, pos + removed)
+// of the old text became [pos, pos + inserted) of the new one.
+class TextChangeListener {
+public:
+    virtual void TextChanged(size_t pos, size_t removed, size_t inserted) noexcept = 0;
+
+protected:
+    ~TextChangeListener() = default;
+};
+
 class EditTextModel {
 public:
     static constexpr size_t kDefaultLimit = 32767;
@@ -35,6 +45,9 @@ public:
     explicit EditTextModel(bool multiline = false) noexcept : multiline_(multiline) {}
 
     bool Multiline() const noexcept { return multiline_; }
+
+    // The one listener to the model's changes (null: none).
+    void SetListener(TextChangeListener* listener) noexcept { listener_ = listener; }
 
     // Text
     const std::u16string& Text() const noexcept { return text_; }
@@ -130,7 +143,9 @@ private:
     // Brings the line table up to date after [pos, pos + removed) of the old text became
     // [pos, pos + inserted) of the new one: only the break pairs near the change are
     // looked at again, the later ones move. (A table not yet built stays unbuilt.)
+    // Then tells the listener.
     void LinesChanged(size_t pos, size_t removed, size_t inserted) noexcept;
+    void UpdateLineStarts(size_t pos, size_t removed, size_t inserted) noexcept;
     void BuildLineCache() const;
 
     bool multiline_ = false;
@@ -144,6 +159,7 @@ private:
     UndoChange undo_;
     Run run_ = Run::None;
 
+    TextChangeListener* listener_ = nullptr;
     mutable std::vector<size_t> lineStarts_;  // start of each line, cached
     mutable bool lineCacheValid_ = false;
 };

@@ -1,0 +1,201 @@
+// The Edit class's layout kept from edit to edit: after every kind of change, the positions
+// that a control reports for its lines are those of a control given the same text afresh.
+// The lines are long, with tabs and surrogate pairs, so that the kept widths of their parts
+// (rather than a measure of the whole line) answer.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "win32/edit_test_fixture.h"
+
+namespace {
+
+using edit_test::EditFixture;
+using edit_test::TextOf;
+
+POINT PosOf(HWND edit, size_t pos) {
+    const LRESULT packed = SendMessageW(edit, EM_POSFROMCHAR, pos, 0);
+    return POINT{GET_X_LPARAM(packed), GET_Y_LPARAM(packed)};
+}
+
+// x of each position of a line from the line's start (so that the scroll position does not
+// count), read through EM_POSFROMCHAR.
+std::vector<int> LineOffsets(HWND edit, int line) {
+    const auto start = static_cast<size_t>(SendMessageW(edit, EM_LINEINDEX, line, 0));
+    const auto length = static_cast<size_t>(SendMessageW(edit, EM_LINELENGTH, start, 0));
+    std::vector<int> offsets;
+    const int x0 = PosOf(edit, start).x;
+    for (size_t column = 0; column < length; ++column)
+        offsets.push_back(PosOf(edit, start + column).x - x0);
+    return offsets;
+}
+
+// A long line: words, tabs now and then, and a surrogate pair (U+1F600) now and then.
+std::u16string LongLine(size_t units, char16_t letter) {
+    std::u16string line;
+    while (line.size() < units) {
+        const size_t n = line.size();
+        if (n % 97 == 50)
+            line += u"\t";
+        else if (n % 131 == 127)
+            line += u"\U0001F600";
+        else if (n % 9 == 8)
+            line += u" ";
+        else
+            line += static_cast<char16_t>(letter + n % 20);
+    }
+    return line;
+}
+
+class EditLayoutTest : public EditFixture {
+protected:
+    HWND Make(DWORD style, const std::u16string& text) {
+        HWND edit = MakeEdit(style, text.c_str(), 300, 100);
+        SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                     FALSE);
+        return edit;
+    }
+
+    // Every line's positions in the edited control against a control made with its text.
+    void ExpectLikeAFreshControl(HWND edited, DWORD style, const std::string& step) {
+        const std::u16string text = TextOf(edited);
+        HWND fresh = Make(style, text);
+        const auto lines = SendMessageW(edited, EM_GETLINECOUNT, 0, 0);
+        ASSERT_EQ(lines, SendMessageW(fresh, EM_GETLINECOUNT, 0, 0)) << step;
+        for (int line = 0; line < lines; ++line)
+            EXPECT_EQ(LineOffsets(edited, line), LineOffsets(fresh, line))
+                << step << ", line " << line;
+        DestroyWindow(fresh);
+    }
+};
+
+struct Edit {
+    const char* name;
+    std::function<void(HWND)> apply;
+};
+
+void Select(HWND edit, size_t start, size_t end) {
+    SendMessageW(edit, EM_SETSEL, start, static_cast<LPARAM>(end));
+}
+void Type(HWND edit, const std::u16string& units) {
+    for (char16_t c : units) SendMessageW(edit, WM_CHAR, c, 1);
+}
+void Key(HWND edit, UINT vk) {
+    SendMessageW(edit, WM_KEYDOWN, vk, 1);
+}
+void Replace(HWND edit, const std::u16string& text) {
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// The edits, each asked about (so that the layout is kept) before the next one comes.
+const std::vector<Edit>& Edits() {
+    static const std::vector<Edit> edits = {
+        {"typing at the end of the first line",
+         [](HWND e) {
+             Select(e, 900, 900);
+             Type(e, u"abc def");
+         }},
+        {"typing in the middle of a chunk",
+         [](HWND e) {
+             Select(e, 300, 300);
+             Type(e, u"wide WWW");
+         }},
+        {"a tab typed before other tabs",
+         [](HWND e) {
+             Select(e, 10, 10);
+             Type(e, u"\t");
+         }},
+        {"Backspace across a surrogate pair",
+         [](HWND e) {
+             Select(e, 129, 129);
+             Key(e, VK_BACK);
+             SendMessageW(e, WM_CHAR, VK_BACK, 1);
+         }},
+        {"Delete of a tab",
+         [](HWND e) {
+             Select(e, 50, 50);
+             Key(e, VK_DELETE);
+         }},
+        {"a selection across chunks replaced by a pair",
+         [](HWND e) {
+             Select(e, 100, 600);
+             Replace(e, u"\U0001F600");
+         }},
+        {"half of a pair typed next to its other half",
+         [](HWND e) {
+             Select(e, 40, 40);
+             Type(e, u"\xD83D");
+             Select(e, 41, 41);
+             Type(e, u"\xDE00");
+         }},
+        {"a line break typed into the long line",
+         [](HWND e) {
+             Select(e, 200, 200);
+             Type(e, u"\r");
+         }},
+        {"the break taken out again",
+         [](HWND e) {
+             Select(e, 200, 202);
+             Key(e, VK_DELETE);
+         }},
+        {"an edit in the second long line moves nothing before it",
+         [](HWND e) {
+             const auto second = SendMessageW(e, EM_LINEINDEX, 1, 0);
+             Select(e, static_cast<size_t>(second) + 500, static_cast<size_t>(second) + 500);
+             Type(e, u"xyz");
+         }},
+        {"a line inserted above the long lines",
+         [](HWND e) {
+             Select(e, 0, 0);
+             Replace(e, u"short\r\n");
+         }},
+        {"undo of that", [](HWND e) { SendMessageW(e, WM_UNDO, 0, 0); }},
+        {"a text set that differs in one unit",
+         [](HWND e) {
+             std::u16string text = TextOf(e);
+             text[700] = u'Q';
+             SetWindowTextW(e, text.c_str());
+         }},
+    };
+    return edits;
+}
+
+TEST_F(EditLayoutTest, LongLinesMeasureAsAFreshControlAfterEveryEdit) {
+    const DWORD styles[] = {ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL, ES_AUTOHSCROLL};
+    for (DWORD style : styles) {
+        const bool multiline = (style & ES_MULTILINE) != 0;
+        const std::u16string text =
+            multiline ? LongLine(1000, u'a') + u"\r\n" + LongLine(1500, u'A') + u"\r\nend"
+                      : LongLine(1000, u'a');
+        HWND edit = Make(style, text);
+        SendMessageW(edit, EM_LIMITTEXT, 0, 0);
+        LineOffsets(edit, 0);  // measured once, so that later edits change what is kept
+        for (const Edit& step : Edits()) {
+            step.apply(edit);
+            PosOf(edit, 0);
+            ExpectLikeAFreshControl(
+                edit, style, std::string(multiline ? "multi-line: " : "single: ") + step.name);
+        }
+    }
+}
+
+TEST_F(EditLayoutTest, CharFromPosFindsEachPositionOfAnEditedLongLine) {
+    HWND edit = Make(ES_MULTILINE | ES_AUTOHSCROLL, LongLine(1200, u'a'));
+    Select(edit, 1200, 1200);
+    Type(edit, u"tail");
+    Select(edit, 400, 400);
+    Type(edit, u"\tmid");
+    for (size_t pos :
+         {size_t{0}, size_t{3}, size_t{399}, size_t{404}, size_t{1000}, size_t{1203}}) {
+        Select(edit, pos, pos);
+        SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+        const POINT at = PosOf(edit, pos);
+        const LRESULT hit = SendMessageW(edit, EM_CHARFROMPOS, 0, MAKELPARAM(at.x, at.y));
+        EXPECT_EQ(LOWORD(hit), pos) << "at " << pos;
+    }
+}
+
+}  // namespace
