@@ -10,6 +10,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     binutils-mingw-w64-i686
     fonts-wine fonts-dejavu-core
+    fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
     xvfb xdotool x11-utils
 )
 

@@ -3,6 +3,8 @@
 //   context-menu.png  the multi-line box after typing, Ctrl+Backspace and an undo, its
 //                     context menu open
 //                     (the Redo item and the shortcut labels), the menu over the dialog
+//   scripts.png       the dialog holding text in many scripts and emoji, each drawn from
+//                     a face that has its glyphs
 // Usage: palimp_screenshot [output directory]   (default: the current directory)
 #include <afxwin.h>
 #include <stdlib.h>
@@ -137,11 +139,30 @@ int main(int argc, char** argv) {
     SendInput(2, click, sizeof(INPUT));
     Pump();
     win32host::SetIdleHandler(nullptr);
-    dialog.DestroyWindow();
     if (!written) {
         std::fprintf(stderr, "palimp_screenshot: the context menu did not open\n");
         return 1;
     }
-    std::printf("%s\n%s\n", first.c_str(), second.c_str());
+
+    // Every box holds text of other scripts.
+    ::SetDlgItemTextW(dialog.m_hWnd, IDC_PALIMP_SINGLELINE,
+                      u"\u4E2D\u6587 \u65E5\u672C\u8A9E \uD55C\uAD6D\uC5B4 \U0001F600\U0001F980");
+    ::SetDlgItemTextW(
+        dialog.m_hWnd, IDC_PALIMP_MULTILINE,
+        u"\u0627\u0644\u0639\u0631\u0628\u064A\u0629 \u05E2\u05D1\u05E8\u05D9\u05EA\r\n"
+        u"\u0939\u093F\u0928\u094D\u0926\u0940 \u0E44\u0E17\u0E22 "
+        u"\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC");
+    ::SetDlgItemTextW(dialog.m_hWnd, IDC_EDIT_SINGLELINE,
+                      u"\U0001F44D \u2764 \U0001F389 caf\u00E9");
+    ::SetDlgItemTextW(dialog.m_hWnd, IDC_EDIT_MULTILINE,
+                      u"\u041F\u0440\u0438\u0432\u0435\u0442\r\n\u3053\u3093\u306B\u3061\u306F");
+    Pump();
+    const std::string third = dir + "/scripts.png";
+    if (!win32host::WriteWindowPng(dialog.m_hWnd, third.c_str())) {
+        std::fprintf(stderr, "palimp_screenshot: cannot write %s\n", third.c_str());
+        return 1;
+    }
+    dialog.DestroyWindow();
+    std::printf("%s\n%s\n%s\n", first.c_str(), second.c_str(), third.c_str());
     return 0;
 }

@@ -5,6 +5,13 @@
 // installed, and every other name to fontconfig's best match. Text is measured and drawn
 // without kerning, so the extent of a string is the sum of its characters' advances, as
 // the edit control's caret arithmetic expects.
+//
+// Font linking: a character the selected face lacks is drawn from a face that fontconfig
+// chooses for it (an emoji from the desktop's emoji face), opened at the same size. Each
+// font instance remembers the face chosen for each range of 128 characters and asks
+// fontconfig again only for a character that face lacks too. A face that has only bitmap
+// strikes (colour emoji) is drawn from its nearest strike scaled to the font's size, in
+// its own colours.
 #include "gdi_internal.h"
 #include "utf.h"
 
@@ -31,6 +38,14 @@ struct Glyph {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> coverage;
+    std::vector<uint32_t> colour;  // a colour glyph: premultiplied 0xAARRGGBB, in place of coverage
+};
+
+// A face that lends glyphs, opened at a font instance's size: scaled outlines, or the
+// bitmap strike nearest that size and the factor that scales its bitmaps to it.
+struct LinkedFace {
+    FT_Face face = nullptr;
+    double scale = 1.0;
 };
 
 struct FontInstance {
@@ -48,20 +63,24 @@ struct FontInstance {
     int maxCharWidth = 11;
     std::u16string faceName;
     std::unordered_map<uint32_t, Glyph> glyphs;
-    // Faces that lend their glyphs for characters this face lacks, by file.
-    std::map<std::string, FT_Face> fallbacks;
+    // Faces that lend their glyphs for characters this face lacks, by file and index.
+    std::map<std::pair<std::string, int>, LinkedFace> fallbacks;
+    // The face chosen for each range of 128 characters (cp >> 7).
+    std::unordered_map<uint32_t, const LinkedFace*> rangeFaces;
 
     ~FontInstance() {
         if (face) FT_Done_Face(face);
         for (auto& [path, f] : fallbacks)
-            if (f) FT_Done_Face(f);
+            if (f.face) FT_Done_Face(f.face);
     }
     int Height() const noexcept { return ascent + descent; }
     const Glyph& GlyphFor(uint32_t cp);
 
 private:
-    FT_Face FallbackFor(uint32_t cp);
+    const LinkedFace* FallbackFor(uint32_t cp);
+    const LinkedFace* Open(const std::string& path, int index);
     bool Render(FT_Face from, FT_UInt index, bool synthesize, Glyph& g);
+    bool RenderLinked(const LinkedFace& from, FT_UInt index, Glyph& g);
 };
 
 namespace {
@@ -213,49 +232,108 @@ std::shared_ptr<FontInstance> MakeInstance(const LOGFONTW& lf) {
 
 }  // namespace
 
-// A face that has the character, found with fontconfig and opened at this instance's
-// size; nullptr when no installed face has it.
-FT_Face FontInstance::FallbackFor(uint32_t cp) {
-    if (cp < 0x80 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return nullptr;
+namespace {
+
+// Emoji pictographs go to the desktop's emoji face rather than to a text face that happens
+// to hold a few of them, so that they all look alike.
+bool IsPictograph(uint32_t cp) noexcept {
+    return cp >= 0x1F000 && cp < 0x1FB00;
+}
+
+// The file (and face index) of the face that fontconfig chooses for a character.
+bool MatchCharacter(uint32_t cp, const char* family, std::string& path, int& index) {
     AddExtraFontDirs();
     FcPattern* pattern = FcPatternCreate();
     FcCharSet* chars = FcCharSetCreate();
     if (!pattern || !chars) {
         if (pattern) FcPatternDestroy(pattern);
         if (chars) FcCharSetDestroy(chars);
-        return nullptr;
+        return false;
     }
     FcCharSetAddChar(chars, cp);
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddCharSet(pattern, FC_CHARSET, chars);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcCharSetDestroy(chars);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
-    if (!match) return nullptr;
+    if (!match) return false;
     FcChar8* file = nullptr;
-    int index = 0;
-    std::string path;
+    index = 0;
+    path.clear();
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
         path = reinterpret_cast<const char*>(file);
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
     FcPatternDestroy(match);
-    if (path.empty()) return nullptr;
-    auto it = fallbacks.find(path);
+    return !path.empty();
+}
+
+bool Has(const LinkedFace* f, uint32_t cp) {
+    return f && f->face && FT_Get_Char_Index(f->face, cp) != 0;
+}
+
+}  // namespace
+
+// A face file opened at this instance's size (once); nullptr when it cannot be.
+const LinkedFace* FontInstance::Open(const std::string& path, int index) {
+    auto key = std::make_pair(path, index);
+    auto it = fallbacks.find(key);
     if (it == fallbacks.end()) {
+        LinkedFace linked;
         FT_Face f = nullptr;
         if (FT_New_Face(Library(), path.c_str(), index, &f) != 0) f = nullptr;
         if (f && FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(ppem)) != 0) {
-            FT_Done_Face(f);
-            f = nullptr;
+            // Bitmap strikes alone: the smallest strike at least as large as the font,
+            // else the largest, scaled to it.
+            int best = -1;
+            for (int i = 0; i < f->num_fixed_sizes; ++i) {
+                const FT_Pos size = f->available_sizes[i].y_ppem;
+                if (size <= 0) continue;
+                const FT_Pos bestSize = best < 0 ? 0 : f->available_sizes[best].y_ppem;
+                const bool bigEnough = size >= static_cast<FT_Pos>(ppem) * 64;
+                const bool bestBigEnough = best >= 0 && bestSize >= static_cast<FT_Pos>(ppem) * 64;
+                if (best < 0 || (bigEnough && (!bestBigEnough || size < bestSize)) ||
+                    (!bigEnough && !bestBigEnough && size > bestSize))
+                    best = i;
+            }
+            if (best >= 0 && FT_Select_Size(f, best) == 0) {
+                // The strike's em becomes the font's, but its line no taller than our cell.
+                linked.scale = ppem * 64.0 / static_cast<double>(f->available_sizes[best].y_ppem);
+                const double line = (f->size->metrics.ascender - f->size->metrics.descender) / 64.0;
+                if (line > 0) linked.scale = std::min(linked.scale, Height() / line);
+            } else {
+                FT_Done_Face(f);
+                f = nullptr;
+            }
         }
-        it = fallbacks.emplace(path, f).first;
+        linked.face = f;
+        it = fallbacks.emplace(key, linked).first;
     }
-    FT_Face f = it->second;
-    return f && FT_Get_Char_Index(f, cp) != 0 ? f : nullptr;
+    return it->second.face ? &it->second : nullptr;
+}
+
+// A face that has the character: the one chosen for its range when it has it, else the
+// one fontconfig chooses for the character; nullptr when no installed face has it.
+const LinkedFace* FontInstance::FallbackFor(uint32_t cp) {
+    if (cp < 0x80 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return nullptr;
+    const uint32_t range = cp >> 7;
+    auto chosen = rangeFaces.find(range);
+    if (chosen != rangeFaces.end() && Has(chosen->second, cp)) return chosen->second;
+    std::string path;
+    int index = 0;
+    const LinkedFace* found = nullptr;
+    for (const char* family : {IsPictograph(cp) ? "emoji" : "sans-serif", "sans-serif"}) {
+        if (!MatchCharacter(cp, family, path, index)) continue;
+        const LinkedFace* f = Open(path, index);
+        if (Has(f, cp)) {
+            found = f;
+            break;
+        }
+    }
+    if (found && chosen == rangeFaces.end()) rangeFaces.emplace(range, found);
+    return found;
 }
 
 bool FontInstance::Render(FT_Face from, FT_UInt index, bool synthesize, Glyph& g) {
@@ -289,21 +367,78 @@ bool FontInstance::Render(FT_Face from, FT_UInt index, bool synthesize, Glyph& g
     return true;
 }
 
+// A glyph of a linked face: an outline at the font's size, or a strike's bitmap (grey or
+// colour) scaled to it by averaging the source pixels that each target pixel covers.
+bool FontInstance::RenderLinked(const LinkedFace& from, FT_UInt index, Glyph& g) {
+    if (from.scale == 1.0 && !FT_HAS_COLOR(from.face)) return Render(from.face, index, false, g);
+    const FT_Int32 flags = FT_LOAD_DEFAULT | (FT_HAS_COLOR(from.face) ? FT_LOAD_COLOR : 0);
+    if (FT_Load_Glyph(from.face, index, flags) != 0) return false;
+    FT_GlyphSlot slot = from.face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+        return false;
+    const FT_Bitmap& b = slot->bitmap;
+    const double k = from.scale;
+    g.advance = std::max(1, static_cast<int>(std::lround(slot->advance.x / 64.0 * k)));
+    const int sw = static_cast<int>(b.width), sh = static_cast<int>(b.rows);
+    if (sw <= 0 || sh <= 0) return true;
+    const bool colour = b.pixel_mode == FT_PIXEL_MODE_BGRA;
+    if (!colour && b.pixel_mode != FT_PIXEL_MODE_GRAY && b.pixel_mode != FT_PIXEL_MODE_MONO)
+        return true;
+    g.left = static_cast<int>(std::lround(slot->bitmap_left * k));
+    g.top = static_cast<int>(std::lround(slot->bitmap_top * k));
+    g.width = std::max(1, static_cast<int>(std::lround(sw * k)));
+    g.height = std::max(1, static_cast<int>(std::lround(sh * k)));
+    // A scaled bitmap that rounding pushed past the cell moves back into it.
+    if (g.height <= Height()) g.top = std::clamp(g.top, g.height - descent, ascent);
+    auto source = [&](int x, int y, double channel[4]) {  // premultiplied b, g, r, a
+        const unsigned char* row = b.buffer + static_cast<ptrdiff_t>(y) * b.pitch;
+        if (colour) {
+            for (int c = 0; c < 4; ++c) channel[c] += row[x * 4 + c];
+        } else {
+            const int a = b.pixel_mode == FT_PIXEL_MODE_MONO
+                              ? (((row[x >> 3] >> (7 - (x & 7))) & 1) ? 255 : 0)
+                              : row[x];
+            channel[3] += a;
+        }
+    };
+    if (colour)
+        g.colour.resize(static_cast<size_t>(g.width) * g.height);
+    else
+        g.coverage.resize(static_cast<size_t>(g.width) * g.height);
+    for (int y = 0; y < g.height; ++y) {
+        const int y0 = std::min(sh - 1, y * sh / g.height);
+        const int y1 = std::max(y0 + 1, std::min(sh, (y + 1) * sh / g.height));
+        for (int x = 0; x < g.width; ++x) {
+            const int x0 = std::min(sw - 1, x * sw / g.width);
+            const int x1 = std::max(x0 + 1, std::min(sw, (x + 1) * sw / g.width));
+            double channel[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) source(sx, sy, channel);
+            const double n = static_cast<double>((y1 - y0) * (x1 - x0));
+            auto at = [&](int c) {
+                return static_cast<uint32_t>(std::clamp(std::lround(channel[c] / n), 0L, 255L));
+            };
+            const size_t i = static_cast<size_t>(y) * g.width + x;
+            if (colour)
+                g.colour[i] = (at(3) << 24) | (at(2) << 16) | (at(1) << 8) | at(0);
+            else
+                g.coverage[i] = static_cast<uint8_t>(at(3));
+        }
+    }
+    return true;
+}
+
 const Glyph& FontInstance::GlyphFor(uint32_t cp) {
     auto it = glyphs.find(cp);
     if (it != glyphs.end()) return it->second;
     Glyph g;
     if (face) {
-        FT_UInt index = FT_Get_Char_Index(face, cp);
-        FT_Face from = face;
-        if (index == 0) {
-            // A character the face lacks: another installed face's glyph, else the box.
-            if (FT_Face other = FallbackFor(cp)) {
-                from = other;
-                index = FT_Get_Char_Index(other, cp);
-            }
-        }
-        if (!Render(from, index, from == face, g)) g = Glyph{};
+        const FT_UInt index = FT_Get_Char_Index(face, cp);
+        // A character the face lacks: another installed face's glyph, else the box.
+        const LinkedFace* other = index == 0 ? FallbackFor(cp) : nullptr;
+        const bool drawn = other ? RenderLinked(*other, FT_Get_Char_Index(other->face, cp), g)
+                                 : Render(face, index, true, g);
+        if (!drawn) g = Glyph{};
     } else {
         g.advance = aveCharWidth;
     }
@@ -375,6 +510,16 @@ uint32_t Blend(uint32_t dst, uint32_t src, unsigned a) noexcept {
     return 0xFF000000u | ch(16) | ch(8) | ch(0);
 }
 
+// A premultiplied colour over an opaque pixel.
+uint32_t Over(uint32_t dst, uint32_t src) noexcept {
+    const unsigned inv = 255 - (src >> 24);
+    auto ch = [&](int shift) {
+        const unsigned d = (dst >> shift) & 0xFF, s = (src >> shift) & 0xFF;
+        return std::min(255u, s + (d * inv + 127) / 255) << shift;
+    };
+    return 0xFF000000u | ch(16) | ch(8) | ch(0);
+}
+
 // Fills a rectangle (surface coordinates) within the clip and an optional bound.
 void FillBounded(DrawTarget& t, RECT r, const RECT* bound, uint32_t pixel) {
     if (bound) {
@@ -422,6 +567,12 @@ void DrawGlyphs(DrawTarget& t, FontInstance& font, const char16_t* s, int n,
                    std::min({box.bottom, c.bottom, static_cast<LONG>(surface.height)})};
             for (LONG y = r.top; y < r.bottom; ++y) {
                 uint32_t* row = surface.Row(y);
+                if (!g.colour.empty()) {
+                    const uint32_t* src = g.colour.data() + static_cast<size_t>(y - gy) * g.width;
+                    for (LONG px = r.left; px < r.right; ++px)
+                        if (src[px - gx] >> 24) row[px] = Over(row[px], src[px - gx]);
+                    continue;
+                }
                 const uint8_t* cov = g.coverage.data() + static_cast<size_t>(y - gy) * g.width;
                 for (LONG px = r.left; px < r.right; ++px) {
                     const unsigned a = cov[px - gx];
