@@ -146,6 +146,12 @@ void TypeOneCharacter(benchmark::State& state, const std::u16string& text, bool 
     for (auto _ : state) {
         if (nTyped == 512) {
             state.PauseTiming();
+            // Every character typed must have gone in, or the figure measures nothing.
+            if (control && ::SendMessageW(control->Edit(), WM_GETTEXTLENGTH, 0, 0) !=
+                               static_cast<LRESULT>(text.size()) + nTyped) {
+                state.SkipWithError("the typed characters did not reach the text");
+                break;
+            }
             control.reset();
             control =
                 std::make_unique<Control>(text, bPalimp, dwEditStyle,

@@ -9,7 +9,7 @@ namespace win32::internal {
 namespace {
 
 constexpr size_t kShortLine = 256;  // lines up to this long are measured unit by unit
-constexpr size_t kChunkUnits = 128;
+constexpr size_t kChunkUnits = 64;
 constexpr size_t kKeptLines = 16;
 
 bool IsHighSurrogate(char16_t c) noexcept {
@@ -24,12 +24,14 @@ bool IsLowSurrogate(char16_t c) noexcept {
 void EditLayout::Reset() noexcept {
     for (auto& page : advances_) page.reset();
     lines_.clear();
+    pointValid_ = false;
 }
 
 void EditLayout::Prepare(const EditMeasure& m) noexcept {
     const bool withDc = m.dc != nullptr;
     if (withDc == withDc_ && m.passwordChar == passwordChar_ && m.tabWidth == tabWidth_) return;
     lines_.clear();
+    pointValid_ = false;
     if (withDc != withDc_) {
         for (auto& page : advances_) page.reset();
     }
@@ -135,6 +137,19 @@ EditLayout::LongLine* EditLayout::Long(const EditMeasure& m, size_t line) {
 
 void EditLayout::TextChanged(size_t pos, size_t removed, size_t inserted) noexcept {
     const size_t oldEnd = pos + removed;
+    if (pointValid_) {
+        // The kept point stays when the change lies after it (at it, unless the unit before
+        // it is a surrogate that the change may pair).
+        const std::u16string& text = model_.Text();
+        const size_t lineStart = pointPos_ - pointColumn_;
+        if (pos > pointPos_ || (pos == pointPos_ && !(pos > 0 && IsHighSurrogate(text[pos - 1])) &&
+                                !(pos < text.size() && IsLowSurrogate(text[pos])))) {
+        } else if (lineStart >= 2 && oldEnd + 2 <= lineStart) {
+            pointPos_ = pointPos_ - removed + inserted;
+        } else {
+            pointValid_ = false;
+        }
+    }
     for (size_t n = 0; n < lines_.size();) {
         LongLine& kept = lines_[n];
         const size_t lineEnd = kept.start + kept.length;  // where its line break starts
@@ -154,6 +169,10 @@ void EditLayout::TextChanged(size_t pos, size_t removed, size_t inserted) noexce
             const size_t to = std::min(column + removed + 1, kept.length);
             size_t first = 0;
             size_t firstStart = 0;
+            if (kept.memoColumn <= from && kept.memoChunk < kept.chunks.size()) {
+                first = kept.memoChunk;
+                firstStart = kept.memoColumn;
+            }
             while (first + 1 < kept.chunks.size() &&
                    firstStart + kept.chunks[first].units <= from) {
                 firstStart += kept.chunks[first].units;
@@ -166,6 +185,11 @@ void EditLayout::TextChanged(size_t pos, size_t removed, size_t inserted) noexce
                 lastEnd += kept.chunks[last].units;
             }
             const size_t units = lastEnd - firstStart - removed + inserted;
+            if (kept.memoChunk > first) {  // the chunks from first on change
+                kept.memoChunk = 0;
+                kept.memoColumn = 0;
+                kept.memoX = 0;
+            }
             auto begin = kept.chunks.begin() + static_cast<std::ptrdiff_t>(first);
             kept.chunks.erase(begin + 1, begin + static_cast<std::ptrdiff_t>(last - first + 1));
             if (units == 0 || units > UINT32_MAX) {
@@ -192,7 +216,14 @@ EditLayout::Boundary EditLayout::Seek(const EditMeasure& m, size_t line, bool by
     if (!kept) return {};
     std::vector<Chunk>& chunks = kept->chunks;
     Boundary at;
-    for (size_t k = 0; k < chunks.size(); ++k) {
+    size_t k = 0;
+    if (byColumn ? kept->memoColumn <= column : kept->memoX <= x) {
+        k = kept->memoChunk;
+        at = Boundary{kept->memoColumn, kept->memoX};
+    }
+    Boundary before = at;  // the start of the last chunk walked
+    size_t beforeChunk = k;
+    for (; k < chunks.size(); ++k) {
         if (chunks[k].width < 0) {
             // Measured again after an edit: cut anew, so that tabs stand alone again.
             std::vector<Chunk> fresh;
@@ -207,8 +238,21 @@ EditLayout::Boundary EditLayout::Seek(const EditMeasure& m, size_t line, bool by
         const int next = chunk.tab ? Step(m, kept->start + at.column, at.x) : at.x + chunk.width;
         const size_t nextColumn = at.column + chunk.units;
         if (byColumn ? nextColumn > column : next > x) break;
+        before = at;
+        beforeChunk = k;
         at.column = nextColumn;
         at.x = next;
+    }
+    // The memo is a chunk's start: the last one walked when the search ran off the end,
+    // so that an edit of the line's last chunk keeps it.
+    if (k < chunks.size()) {
+        kept->memoChunk = k;
+        kept->memoColumn = at.column;
+        kept->memoX = at.x;
+    } else {
+        kept->memoChunk = beforeChunk;
+        kept->memoColumn = before.column;
+        kept->memoX = before.x;
     }
     return at;
 }
@@ -217,9 +261,16 @@ int EditLayout::XOfColumn(const EditMeasure& m, size_t line, size_t column) {
     Prepare(m);
     column = std::min(column, model_.LineLength(line));
     const size_t start = model_.LineStart(line);
-    const Boundary at = Seek(m, line, true, column, 0);
+    Boundary at = Seek(m, line, true, column, 0);
+    if (pointValid_ && pointPos_ - pointColumn_ == start && pointColumn_ <= column &&
+        pointColumn_ >= at.column)
+        at = Boundary{pointColumn_, pointX_};
     int x = at.x;
     for (size_t i = at.column; i < column; ++i) x = Step(m, start + i, x);
+    pointValid_ = true;
+    pointPos_ = start + column;
+    pointColumn_ = column;
+    pointX_ = x;
     return x;
 }
 

@@ -80,6 +80,11 @@ private:
         size_t length = 0;  // its units, without the line break
         std::vector<Chunk> chunks;
         uint64_t used = 0;  // for dropping the least recently used
+        // Where the last search ended: chunk index, its first column and its x. The chunks
+        // before it are measured, so a search for a later place starts there.
+        size_t memoChunk = 0;
+        size_t memoColumn = 0;
+        int memoX = 0;
     };
     struct Boundary {
         size_t column = 0;
@@ -104,6 +109,13 @@ private:
     std::array<std::unique_ptr<std::array<int32_t, 256>>, 256> advances_{};
     std::vector<LongLine> lines_;
     uint64_t clock_ = 0;
+    // The last position asked about, so that the next one on its line (the caret moved on
+    // by a typed character) costs the units between: text position, its column, its x.
+    // Kept while the text before it stays as it was.
+    bool pointValid_ = false;
+    size_t pointPos_ = 0;
+    size_t pointColumn_ = 0;
+    int pointX_ = 0;
     // How the kept widths were measured.
     bool withDc_ = false;
     WCHAR passwordChar_ = 0;
