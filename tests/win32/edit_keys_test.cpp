@@ -357,3 +357,64 @@ TEST_F(EditKeyBehaviour, EnterTabAndTheirCtrlFormsInADialog) {
 }
 
 }  // namespace
+
+// A surrogate pair (an emoji) is one character for the arrows, Backspace, Delete and the
+// mouse: nothing stops or deletes between its units; lone surrogates go one unit at a time.
+TEST_F(EditKeyBehaviour, ASurrogatePairIsOneCharacter) {
+    const std::u16string text = u"a\U0001F600b";  // a, the pair at 1..3, b
+    HWND edit = MakeEdit(ES_AUTOHSCROLL, text.c_str());
+    struct Case {
+        const char* what;
+        DWORD selStart, selEnd;
+        UINT vk;  // a key, or 8 for Backspace as a character
+        bool shift;
+        std::u16string text;
+        Selection sel;
+    };
+    const Case cases[] = {
+        {"Right over the pair", 1, 1, VK_RIGHT, false, text, {3, 3}},
+        {"Left over the pair", 3, 3, VK_LEFT, false, text, {1, 1}},
+        {"Shift+Right selects it whole", 1, 1, VK_RIGHT, true, text, {1, 3}},
+        {"Shift+Left selects it whole", 3, 3, VK_LEFT, true, text, {1, 3}},
+        {"Backspace after it", 3, 3, 8, false, u"ab", {1, 1}},
+        {"Delete before it", 1, 1, VK_DELETE, false, u"ab", {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SetWindowTextW(edit, text.c_str());
+        SendMessageW(edit, EM_SETSEL, c.selStart, c.selEnd);
+        SetModifiers(c.shift, false);
+        if (c.vk == 8)
+            SendMessageW(edit, WM_CHAR, 8, 1);
+        else
+            SendMessageW(edit, WM_KEYDOWN, c.vk, 1);
+        SetModifiers(false, false);
+        EXPECT_EQ(TextOf(edit), c.text) << c.what;
+        EXPECT_EQ(SelOf(edit), c.sel) << c.what;
+        if (c.text != text) {
+            SendMessageW(edit, EM_UNDO, 0, 0);  // the edit's own undo brings the pair back
+            EXPECT_EQ(TextOf(edit), text) << c.what;
+        }
+    }
+
+    // A click on either half of the emoji puts the caret beside it, never inside.
+    SetWindowTextW(edit, text.c_str());
+    const LRESULT before = SendMessageW(edit, EM_POSFROMCHAR, 1, 0);
+    const LRESULT after = SendMessageW(edit, EM_POSFROMCHAR, 3, 0);
+    const int left = static_cast<short>(LOWORD(before)), right = static_cast<short>(LOWORD(after));
+    const int y = static_cast<short>(HIWORD(before)) + 2;
+    ASSERT_GT(right - left, 3);
+    for (int x = left + 1; x < right; ++x) {
+        SendMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessageW(edit, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        const Selection want = x < (left + right) / 2 ? Selection{1, 1} : Selection{3, 3};
+        EXPECT_EQ(SelOf(edit), want) << "clicked at " << x;
+    }
+
+    // Lone surrogates, one unit at a time.
+    SetWindowTextW(edit, u"\xD83D\xD83Dx");
+    SendMessageW(edit, EM_SETSEL, 0, 0);
+    SendMessageW(edit, WM_KEYDOWN, VK_RIGHT, 1);
+    EXPECT_EQ(SelOf(edit), (Selection{1, 1}));
+    SendMessageW(edit, WM_KEYDOWN, VK_DELETE, 1);
+    EXPECT_EQ(TextOf(edit), u"\xD83Dx");
+}

@@ -281,11 +281,19 @@ size_t EditLayout::ColumnNearX(const EditMeasure& m, size_t line, int x) {
     const Boundary at = Seek(m, line, false, 0, x);
     size_t column = at.column;
     int left = at.x;
+    const std::u16string& text = model_.Text();
     while (column < length) {
-        const int right = Step(m, start + column, left);
+        // A surrogate pair is one character: the point falls before or after it, never
+        // between its units.
+        const size_t units = IsHighSurrogate(text[start + column]) && column + 1 < length &&
+                                     IsLowSurrogate(text[start + column + 1])
+                                 ? 2
+                                 : 1;
+        int right = Step(m, start + column, left);
+        if (units == 2) right = Step(m, start + column + 1, right);
         if (x < (left + right) / 2) break;
         left = right;
-        ++column;
+        column += units;
     }
     return column;
 }

@@ -169,8 +169,8 @@ bool EditTextModel::DeleteBackward() {
         return true;
     }
     if (caret_ == 0) return false;
-    const size_t start = caret_ >= 2 && IsLineBreakAt(caret_ - 2) ? caret_ - 2 : caret_ - 1;
-    return DeleteRange(start, caret_, true);
+    // A line break or a surrogate pair goes whole; a lone surrogate goes alone.
+    return DeleteRange(PreviousPosition(caret_), caret_, true);
 }
 
 bool EditTextModel::DeleteForward() {
@@ -180,8 +180,7 @@ bool EditTextModel::DeleteForward() {
         return true;
     }
     if (caret_ >= text_.size()) return false;
-    const size_t end = IsLineBreakAt(caret_) ? caret_ + 2 : caret_ + 1;
-    return DeleteRange(caret_, end, true);
+    return DeleteRange(caret_, NextPosition(caret_), true);
 }
 
 bool EditTextModel::DeleteToLineEnd() {
