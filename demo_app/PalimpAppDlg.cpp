@@ -17,7 +17,7 @@ CPalimpAppDlg::CPalimpAppDlg()
       m_hIcon(nullptr),
       m_strSingleLine(_T("Single-line")),
       m_strMultiLine(_T("Multi-line")) {
-    m_hIcon = LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
+    m_hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
 }
 
 // The icon is shared and stays; the members go in the reverse order of their

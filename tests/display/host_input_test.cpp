@@ -4,6 +4,7 @@
 // them.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <deque>

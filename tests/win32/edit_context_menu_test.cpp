@@ -3,6 +3,7 @@
 // chosen id arriving at the control as a message, keys being queued as real input.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <windowsx.h>
 
 #include <array>
 #include <functional>

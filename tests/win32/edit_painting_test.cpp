@@ -3,6 +3,7 @@
 // where EM_GETSEL says, scrolling that keeps the caret in view, and the mouse.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <windowsx.h>
 
 #include <string>
 #include <vector>

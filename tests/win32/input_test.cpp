@@ -1,6 +1,8 @@
 // Keyboard and mouse input: SendInput becoming messages with Win32's lParam bits, the key
 // state as each message is processed, TranslateMessage for the US layout, MapVirtualKeyW,
 // mouse routing, capture and double-clicks.
+#include <windowsx.h>
+
 #include <algorithm>
 #include <string>
 

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <tchar.h>
+
 #include "afxstr.h"
 
 #ifndef AFXAPI

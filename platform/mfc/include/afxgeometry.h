@@ -7,6 +7,15 @@
 
 #include <utility>
 
+// The signed coordinates of a packed lParam, as <windowsx.h> has them (that header's
+// message crackers would clash with the framework's member names).
+#ifndef GET_X_LPARAM
+#define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
+#endif
+#ifndef GET_Y_LPARAM
+#define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))
+#endif
+
 class CSize : public tagSIZE {
 public:
     CSize() noexcept : tagSIZE{0, 0} {}

@@ -92,7 +92,7 @@ CWinApp* AFXAPI AfxGetApp() noexcept {
 
 HINSTANCE AFXAPI AfxGetInstanceHandle() noexcept {
     auto& state = State();
-    if (state.instanceHandle == nullptr) state.instanceHandle = GetModuleHandleW(nullptr);
+    if (state.instanceHandle == nullptr) state.instanceHandle = ::GetModuleHandleW(nullptr);
     return state.instanceHandle;
 }
 
@@ -107,7 +107,7 @@ void AFXAPI AfxSetResourceHandle(HINSTANCE hInstResource) noexcept {
 
 LPCWSTR AFXAPI AfxGetAppName() noexcept {
     CWinApp* app = AfxGetApp();
-    return app == nullptr || app->m_pszAppName == nullptr ? u"" : app->m_pszAppName;
+    return app == nullptr || app->m_pszAppName == nullptr ? _T("") : app->m_pszAppName;
 }
 
 void AFXAPI AfxEnableControlContainer(COccManager*) noexcept {
@@ -119,7 +119,7 @@ void AFXAPI AfxEnableControlContainer(COccManager*) noexcept {
 // help file that would belong to the executable.
 BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int nCmdShow) {
     auto& state = State();
-    state.instanceHandle = hInstance != nullptr ? hInstance : GetModuleHandleW(nullptr);
+    state.instanceHandle = hInstance != nullptr ? hInstance : ::GetModuleHandleW(nullptr);
     if (state.resourceHandle == nullptr) state.resourceHandle = state.instanceHandle;
 
     CWinApp* app = AfxGetApp();
@@ -130,7 +130,7 @@ BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int nCm
     app->m_nCmdShow = nCmdShow;
 
     WCHAR path[1024] = {};
-    const DWORD length = GetModuleFileNameW(state.instanceHandle, path, 1024);
+    const DWORD length = ::GetModuleFileNameW(state.instanceHandle, path, 1024);
     CString fullPath(path, static_cast<int>(length < 1024 ? length : 0));
     const int slash = fullPath.ReverseFind(u'/') > fullPath.ReverseFind(u'\\')
                           ? fullPath.ReverseFind(u'/')
@@ -144,7 +144,7 @@ BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int nCm
         app->m_pszAppName = app->m_strAppName;
     }
     const int fullDot = fullPath.ReverseFind(u'.');
-    app->m_strHelpFilePath = (fullDot > slash ? fullPath.Left(fullDot) : fullPath) + u".chm";
+    app->m_strHelpFilePath = (fullDot > slash ? fullPath.Left(fullDot) : fullPath) + _T(".chm");
     app->m_pszHelpFilePath = app->m_strHelpFilePath;
     return TRUE;
 }

@@ -6,7 +6,7 @@ IMPLEMENT_DYNAMIC(CButton, CWnd)
 
 BOOL CButton::Create(LPCWSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
                      UINT nID) {
-    return CWnd::Create(u"Button", lpszCaption, dwStyle, rect, pParentWnd, nID);
+    return CWnd::Create(_T("Button"), lpszCaption, dwStyle, rect, pParentWnd, nID);
 }
 
 UINT CButton::GetState() const {

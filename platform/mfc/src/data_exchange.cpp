@@ -57,9 +57,9 @@ CString WholeText(HWND hWndCtrl) {
 // unit by unit), so that a control that already shows it receives no message
 // that changes it.
 void SetWindowTextIfChanged(HWND hWndCtrl, const CString& value) {
-    const int length = GetWindowTextLengthW(hWndCtrl);
+    const int length = ::GetWindowTextLengthW(hWndCtrl);
     if (length == value.GetLength() && WholeText(hWndCtrl) == value) return;
-    SetWindowTextW(hWndCtrl, value);
+    ::SetWindowTextW(hWndCtrl, value);
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
     HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
     if (!pDX->m_bSaveAndValidate) {
         CString text;
-        text.Format(u"%d", value);
+        text.Format(_T("%d"), value);
         SetWindowTextIfChanged(hWndCtrl, text);
         return;
     }

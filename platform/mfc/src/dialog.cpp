@@ -37,7 +37,7 @@ namespace {
 LPCDLGTEMPLATEW LoadDialogTemplate(LPCWSTR lpszTemplateName) noexcept {
     if (lpszTemplateName == nullptr) return nullptr;
     HINSTANCE hInstance = AfxGetResourceHandle();
-    HRSRC hResource = FindResourceW(hInstance, lpszTemplateName, RT_DIALOG);
+    HRSRC hResource = ::FindResourceW(hInstance, lpszTemplateName, RT_DIALOG);
     if (hResource == nullptr) return nullptr;
     HGLOBAL hTemplate = LoadResource(hInstance, hResource);
     if (hTemplate == nullptr) return nullptr;
@@ -93,8 +93,8 @@ HWND CDialog::CreateDialogWindow(LPCDLGTEMPLATEW lpDialogTemplate, HWND hWndPare
         ~Creating() { state.dialogBeingCreated = previous; }
     } creating{state, state.dialogBeingCreated};
     state.dialogBeingCreated = this;
-    HWND hWnd = CreateDialogIndirectParamW(AfxGetInstanceHandle(), lpDialogTemplate, hWndParent,
-                                           &AfxDlgProc, reinterpret_cast<LPARAM>(this));
+    HWND hWnd = ::CreateDialogIndirectParamW(AfxGetInstanceHandle(), lpDialogTemplate, hWndParent,
+                                             &AfxDlgProc, reinterpret_cast<LPARAM>(this));
     if (hWnd != nullptr && m_hWnd == nullptr && !SubclassWindow(hWnd)) {
         ::DestroyWindow(hWnd);
         return nullptr;

@@ -5,7 +5,7 @@
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
 
 BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-    return CWnd::Create(u"Edit", nullptr, dwStyle, rect, pParentWnd, nID);
+    return CWnd::Create(_T("Edit"), nullptr, dwStyle, rect, pParentWnd, nID);
 }
 
 // EM_GETSEL: start in the low word, end in the high word.
@@ -34,7 +34,7 @@ void CEdit::SetSel(int nStartChar, int nEndChar, BOOL bNoScroll) {
 
 void CEdit::ReplaceSel(LPCWSTR lpszNewText, BOOL bCanUndo) {
     SendMessage(EM_REPLACESEL, static_cast<WPARAM>(bCanUndo),
-                reinterpret_cast<LPARAM>(lpszNewText == nullptr ? u"" : lpszNewText));
+                reinterpret_cast<LPARAM>(lpszNewText == nullptr ? _T("") : lpszNewText));
 }
 
 BOOL CEdit::CanUndo() const {

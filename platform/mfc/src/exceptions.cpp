@@ -54,7 +54,7 @@ int CException::ReportError(UINT, UINT nMessageID) {
     if (GetErrorMessage(message, 512, nullptr))
         text = message;
     else if (nMessageID == 0 || !text.LoadString(nMessageID))
-        text = u"An unsupported operation was attempted.";
+        text = _T("An unsupported operation was attempted.");
     try {
         std::fprintf(stderr, "%s\n", Utf8(text).c_str());
     } catch (...) {
@@ -70,19 +70,19 @@ BOOL CSimpleException::GetErrorMessage(LPWSTR lpszError, UINT nMaxError,
 }
 
 LPCWSTR CMemoryException::Message() const noexcept {
-    return u"Out of memory.";
+    return _T("Out of memory.");
 }
 LPCWSTR CInvalidArgException::Message() const noexcept {
-    return u"Encountered an improper argument.";
+    return _T("Encountered an improper argument.");
 }
 LPCWSTR CNotSupportedException::Message() const noexcept {
-    return u"An unsupported operation was attempted.";
+    return _T("An unsupported operation was attempted.");
 }
 LPCWSTR CUserException::Message() const noexcept {
-    return u"The operation was stopped.";
+    return _T("The operation was stopped.");
 }
 LPCWSTR CResourceException::Message() const noexcept {
-    return u"A required resource was unavailable.";
+    return _T("A required resource was unavailable.");
 }
 
 // AfxThrowMemoryException: one static exception, so that throwing needs no

@@ -40,12 +40,12 @@ WCHAR* AllocateBlock(long long nCapacity) {
 }
 
 size_t LengthOf(const WCHAR* psz) noexcept {
-    return psz == nullptr ? 0 : std::char_traits<char16_t>::length(psz);
+    return psz == nullptr ? 0 : std::char_traits<WCHAR>::length(psz);
 }
 
 bool IsSpace(WCHAR ch) noexcept {
     WORD type = 0;
-    if (!GetStringTypeW(CT_CTYPE1, &ch, 1, &type)) return ch == u' ' || (ch >= 9 && ch <= 13);
+    if (!::GetStringTypeW(CT_CTYPE1, &ch, 1, &type)) return ch == u' ' || (ch >= 9 && ch <= 13);
     return (type & C1_SPACE) != 0;
 }
 
@@ -56,7 +56,7 @@ bool InSet(WCHAR ch, const WCHAR* set) noexcept {
 }
 
 WCHAR LowerUnit(WCHAR ch) noexcept {
-    CharLowerBuffW(&ch, 1);
+    ::CharLowerBuffW(&ch, 1);
     return ch;
 }
 
@@ -231,38 +231,40 @@ int CStringW::Delete(int iIndex, int nCount) {
 
 int CStringW::Find(WCHAR ch, int iStart) const noexcept {
     if (iStart < 0 || iStart >= GetLength()) return -1;
-    const size_t at = std::u16string_view(Data(), m_nLength).find(ch, static_cast<size_t>(iStart));
-    return at == std::u16string_view::npos ? -1 : static_cast<int>(at);
+    const size_t at =
+        std::basic_string_view<WCHAR>(Data(), m_nLength).find(ch, static_cast<size_t>(iStart));
+    return at == std::basic_string_view<WCHAR>::npos ? -1 : static_cast<int>(at);
 }
 
 int CStringW::Find(PCXSTR pszSub, int iStart) const noexcept {
     if (pszSub == nullptr || iStart < 0 || iStart > GetLength()) return -1;
     const size_t at =
-        std::u16string_view(Data(), m_nLength).find(pszSub, static_cast<size_t>(iStart));
-    return at == std::u16string_view::npos ? -1 : static_cast<int>(at);
+        std::basic_string_view<WCHAR>(Data(), m_nLength).find(pszSub, static_cast<size_t>(iStart));
+    return at == std::basic_string_view<WCHAR>::npos ? -1 : static_cast<int>(at);
 }
 
 int CStringW::ReverseFind(WCHAR ch) const noexcept {
-    const size_t at = std::u16string_view(Data(), m_nLength).rfind(ch);
-    return at == std::u16string_view::npos ? -1 : static_cast<int>(at);
+    const size_t at = std::basic_string_view<WCHAR>(Data(), m_nLength).rfind(ch);
+    return at == std::basic_string_view<WCHAR>::npos ? -1 : static_cast<int>(at);
 }
 
 int CStringW::FindOneOf(PCXSTR pszCharSet) const noexcept {
     if (pszCharSet == nullptr) return -1;
-    const size_t at = std::u16string_view(Data(), m_nLength).find_first_of(pszCharSet);
-    return at == std::u16string_view::npos ? -1 : static_cast<int>(at);
+    const size_t at = std::basic_string_view<WCHAR>(Data(), m_nLength).find_first_of(pszCharSet);
+    return at == std::basic_string_view<WCHAR>::npos ? -1 : static_cast<int>(at);
 }
 
 int CStringW::Replace(PCXSTR pszOld, PCXSTR pszNew) {
     const size_t oldLength = LengthOf(pszOld);
     if (oldLength == 0) return 0;
-    const std::u16string_view text(Data(), m_nLength);
-    const std::u16string_view replacement(pszNew == nullptr ? u"" : pszNew);
+    const std::basic_string_view<WCHAR> text(Data(), m_nLength);
+    const std::basic_string_view<WCHAR> replacement(pszNew == nullptr ? _T("") : pszNew);
     int count = 0;
-    std::u16string result;
+    std::basic_string<WCHAR> result;
     Allocating([&] {
         size_t from = 0;
-        for (size_t at; (at = text.find(pszOld, from, oldLength)) != std::u16string_view::npos;
+        for (size_t at;
+             (at = text.find(pszOld, from, oldLength)) != std::basic_string_view<WCHAR>::npos;
              from = at + oldLength) {
             result.append(text.substr(from, at - from)).append(replacement);
             ++count;
@@ -293,12 +295,12 @@ int CStringW::Remove(WCHAR ch) noexcept {
 }
 
 CStringW& CStringW::MakeUpper() noexcept {
-    if (m_nLength > 0) CharUpperBuffW(Data(), static_cast<DWORD>(m_nLength));
+    if (m_nLength > 0) ::CharUpperBuffW(Data(), static_cast<DWORD>(m_nLength));
     return *this;
 }
 
 CStringW& CStringW::MakeLower() noexcept {
-    if (m_nLength > 0) CharLowerBuffW(Data(), static_cast<DWORD>(m_nLength));
+    if (m_nLength > 0) ::CharLowerBuffW(Data(), static_cast<DWORD>(m_nLength));
     return *this;
 }
 
@@ -379,7 +381,7 @@ struct Conversion {
     WCHAR type = 0;
 };
 
-void Pad(std::u16string& out, const std::u16string& body, const Conversion& c) {
+void Pad(std::basic_string<WCHAR>& out, const std::basic_string<WCHAR>& body, const Conversion& c) {
     const bool left = c.flags.find('-') != std::string::npos;
     const size_t width = c.width > 0 ? static_cast<size_t>(c.width) : 0;
     const size_t fill = body.size() < width ? width - body.size() : 0;
@@ -388,7 +390,7 @@ void Pad(std::u16string& out, const std::u16string& body, const Conversion& c) {
     if (left) out.append(fill, u' ');
 }
 
-void AppendNumber(std::u16string& out, const Conversion& c, va_list& args) {
+void AppendNumber(std::basic_string<WCHAR>& out, const Conversion& c, va_list& args) {
     // Built by appending only: GCC 12 at -O3 takes `"." + std::string` for an overlapping copy.
     std::string printfFormat = "%";
     printfFormat += c.flags;
@@ -423,8 +425,8 @@ void AppendNumber(std::u16string& out, const Conversion& c, va_list& args) {
     for (size_t i = 0; i < length; ++i) out.push_back(static_cast<unsigned char>(buffer[i]));
 }
 
-void AppendText(std::u16string& out, const Conversion& c, va_list& args) {
-    std::u16string body;
+void AppendText(std::basic_string<WCHAR>& out, const Conversion& c, va_list& args) {
+    std::basic_string<WCHAR> body;
     if (c.type == u'c' || c.type == u'C') {
         const int ch = va_arg(args, int);
         body.push_back(c.narrowText ? static_cast<unsigned char>(ch) : static_cast<WCHAR>(ch));
@@ -435,8 +437,8 @@ void AppendText(std::u16string& out, const Conversion& c, va_list& args) {
             body.push_back(static_cast<unsigned char>(*p));
     } else {
         const WCHAR* p = va_arg(args, const WCHAR*);
-        if (p == nullptr) p = u"(null)";
-        size_t length = std::char_traits<char16_t>::length(p);
+        if (p == nullptr) p = _T("(null)");
+        size_t length = std::char_traits<WCHAR>::length(p);
         if (c.precision >= 0) length = std::min(length, static_cast<size_t>(c.precision));
         body.assign(p, length);
     }
@@ -457,7 +459,7 @@ int ReadCount(const WCHAR*& p, va_list& args) {
     return value;
 }
 
-void FormatInto(std::u16string& out, const WCHAR* p, va_list& args) {
+void FormatInto(std::basic_string<WCHAR>& out, const WCHAR* p, va_list& args) {
     if (p == nullptr) AfxThrowInvalidArgException();
     while (*p != 0) {
         if (*p != u'%') {
@@ -545,7 +547,7 @@ void CStringW::Format(PCXSTR pszFormat, ...) {
 }
 
 void CStringW::FormatV(PCXSTR pszFormat, va_list args) {
-    std::u16string result;
+    std::basic_string<WCHAR> result;
     va_list copy;
     va_copy(copy, args);
     try {
@@ -587,7 +589,7 @@ BOOL CStringW::LoadString(HINSTANCE hInstance, UINT nID) {
     // resource's own text and returns its length, so strings of any length load
     // whole.
     const WCHAR* resource = nullptr;
-    const int length = LoadStringW(hInstance, nID, reinterpret_cast<LPWSTR>(&resource), 0);
+    const int length = ::LoadStringW(hInstance, nID, reinterpret_cast<LPWSTR>(&resource), 0);
     if (length <= 0 || resource == nullptr) return FALSE;
     Assign(resource, length);
     return TRUE;
@@ -624,14 +626,14 @@ void CStringW::AppendChar(WCHAR ch) {
 }
 
 int CStringW::Compare(PCXSTR psz) const noexcept {
-    const std::u16string_view other(psz == nullptr ? u"" : psz);
-    const int result = std::u16string_view(Data(), m_nLength).compare(other);
+    const std::basic_string_view<WCHAR> other(psz == nullptr ? _T("") : psz);
+    const int result = std::basic_string_view<WCHAR>(Data(), m_nLength).compare(other);
     return result < 0 ? -1 : result > 0 ? 1 : 0;
 }
 
 int CStringW::CompareNoCase(PCXSTR psz) const noexcept {
     const WCHAR* a = Data();
-    const WCHAR* b = psz == nullptr ? u"" : psz;
+    const WCHAR* b = psz == nullptr ? _T("") : psz;
     for (;; ++a, ++b) {
         const WCHAR x = LowerUnit(*a), y = LowerUnit(*b);
         if (x != y) return x < y ? -1 : 1;

@@ -55,14 +55,14 @@ BOOL PreTranslateGuarded(MSG& msg, BOOL (*preTranslate)(MSG*, void*), void* cont
 
 // One round of the loop into msg: FALSE (with the exit code) at WM_QUIT or an error.
 BOOL PumpOne(MSG& msg, BOOL (*preTranslate)(MSG*, void*), void* context, int* exitCode) {
-    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0 || got == -1) {
         if (exitCode != nullptr) *exitCode = got == 0 ? static_cast<int>(msg.wParam) : -1;
         return FALSE;
     }
     if (!PreTranslateGuarded(msg, preTranslate, context)) {
         TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        ::DispatchMessageW(&msg);
     }
     return TRUE;
 }
@@ -100,7 +100,7 @@ int CWinThread::Run() {
     BOOL idle = TRUE;
     LONG idleCount = 0;
     for (;;) {
-        while (idle && !PeekMessageW(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE))
+        while (idle && !::PeekMessageW(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE))
             if (!OnIdle(idleCount++)) idle = FALSE;
         do {
             if (!PumpMessage()) return ExitInstance();
@@ -108,7 +108,7 @@ int CWinThread::Run() {
                 idle = TRUE;
                 idleCount = 0;
             }
-        } while (PeekMessageW(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE));
+        } while (::PeekMessageW(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE));
     }
 }
 

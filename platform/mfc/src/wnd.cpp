@@ -52,7 +52,7 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) 
         // Only a window in its first messages can be the one being created.
         const bool first = nMsg == WM_NCCREATE || nMsg == WM_GETMINMAXINFO;
         if (creating == nullptr || !first || !creating->Attach(hWnd))
-            return DefWindowProcW(hWnd, nMsg, wParam, lParam);
+            return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
         state.windowBeingCreated = nullptr;
         pWnd = creating;
     }
@@ -103,8 +103,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (m_pfnSuper != nullptr) return CallWindowProcW(m_pfnSuper, m_hWnd, message, wParam, lParam);
-    return DefWindowProcW(m_hWnd, message, wParam, lParam);
+    if (m_pfnSuper != nullptr)
+        return ::CallWindowProcW(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
 }
 
 LRESULT CWnd::Default() {
@@ -124,7 +125,7 @@ BOOL PASCAL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
         if (CWnd* pWnd = FromHandlePermanent(hWnd);
             pWnd != nullptr && pWnd->PreTranslateMessage(pMsg))
             return TRUE;
-        if (hWnd == hWndStop || (GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_CHILD) == 0) break;
+        if (hWnd == hWndStop || (::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_CHILD) == 0) break;
     }
     return FALSE;
 }
@@ -167,7 +168,7 @@ HWND CWnd::Detach() noexcept {
 BOOL CWnd::SubclassWindow(HWND hWnd) {
     if (!Attach(hWnd)) return FALSE;
     const auto old = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
     if (old == nullptr) {
         Detach();
         return FALSE;
@@ -185,8 +186,8 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
 HWND CWnd::UnsubclassWindow() noexcept {
     if (m_hWnd == nullptr) return nullptr;
     if (m_pfnSuper != nullptr &&
-        GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&AfxWndProc))
-        SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+        ::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&AfxWndProc))
+        ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
     m_pfnSuper = nullptr;
     return Detach();
 }
@@ -218,8 +219,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowNa
         ~Creating() { state.windowBeingCreated = previous; }
     } creating{state, state.windowBeingCreated};
     state.windowBeingCreated = this;
-    HWND hWnd = CreateWindowExW(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, nWidth,
-                                nHeight, hWndParent, nIDorHMenu, AfxGetInstanceHandle(), lpParam);
+    HWND hWnd = ::CreateWindowExW(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, nWidth,
+                                  nHeight, hWndParent, nIDorHMenu, AfxGetInstanceHandle(), lpParam);
     if (hWnd == nullptr) {
         Detach();  // let go of a window that failed while it was being created
         return FALSE;
@@ -239,13 +240,13 @@ LPCWSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbr
                                    HICON hIcon) {
     static std::vector<std::unique_ptr<CString>> names;
     CString name;
-    name.Format(u"Afx:%x:%llx:%llx:%llx", nClassStyle,
+    name.Format(_T("Afx:%x:%llx:%llx:%llx"), nClassStyle,
                 static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hCursor)),
                 static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hbrBackground)),
                 static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hIcon)));
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
-    if (!GetClassInfoExW(AfxGetInstanceHandle(), name, &existing)) {
+    if (!::GetClassInfoExW(AfxGetInstanceHandle(), name, &existing)) {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.style = nClassStyle;
@@ -255,7 +256,7 @@ LPCWSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbr
         wc.hCursor = hCursor;
         wc.hbrBackground = hbrBackground;
         wc.lpszClassName = name;
-        if (RegisterClassExW(&wc) == 0) AfxThrowResourceException();
+        if (::RegisterClassExW(&wc) == 0) AfxThrowResourceException();
     }
     for (const auto& known : names)
         if (*known == name) return *known;
@@ -296,55 +297,55 @@ void CWnd::PostNcDestroy() {}
 // ---- messages -------------------------------------------------------------------------
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
-    return SendMessageW(m_hWnd, message, wParam, lParam);
+    return ::SendMessageW(m_hWnd, message, wParam, lParam);
 }
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
-    return PostMessageW(m_hWnd, message, wParam, lParam);
+    return ::PostMessageW(m_hWnd, message, wParam, lParam);
 }
 
 LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lParam) const {
-    return SendDlgItemMessageW(m_hWnd, nID, message, wParam, lParam);
+    return ::SendDlgItemMessageW(m_hWnd, nID, message, wParam, lParam);
 }
 
 // ---- text, styles, ids ----------------------------------------------------------------
 
 void CWnd::SetWindowText(LPCWSTR lpszString) {
-    SetWindowTextW(m_hWnd, lpszString);
+    ::SetWindowTextW(m_hWnd, lpszString);
 }
 
 int CWnd::GetWindowText(LPWSTR lpszStringBuf, int nMaxCount) const {
-    return GetWindowTextW(m_hWnd, lpszStringBuf, nMaxCount);
+    return ::GetWindowTextW(m_hWnd, lpszStringBuf, nMaxCount);
 }
 
 // GetWindowText into a string: the whole text, however long.
 void CWnd::GetWindowText(CString& rString) const {
-    const int length = GetWindowTextLengthW(m_hWnd);
+    const int length = ::GetWindowTextLengthW(m_hWnd);
     if (length <= 0) {
         rString.Empty();
         return;
     }
-    const int copied = GetWindowTextW(m_hWnd, rString.GetBufferSetLength(length), length + 1);
+    const int copied = ::GetWindowTextW(m_hWnd, rString.GetBufferSetLength(length), length + 1);
     rString.ReleaseBuffer(copied < 0 ? 0 : copied);
 }
 
 int CWnd::GetWindowTextLength() const {
-    return GetWindowTextLengthW(m_hWnd);
+    return ::GetWindowTextLengthW(m_hWnd);
 }
 
 DWORD CWnd::GetStyle() const {
-    return static_cast<DWORD>(GetWindowLongPtrW(m_hWnd, GWL_STYLE));
+    return static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_STYLE));
 }
 
 DWORD CWnd::GetExStyle() const {
-    return static_cast<DWORD>(GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE));
+    return static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE));
 }
 
 BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
     const DWORD style = GetStyle();
     const DWORD newStyle = (style & ~dwRemove) | dwAdd;
     if (style == newStyle) return FALSE;
-    SetWindowLongPtrW(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(newStyle));
+    ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(newStyle));
     if (nFlags != 0)
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                        SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
@@ -356,7 +357,7 @@ int CWnd::GetDlgCtrlID() const {
 }
 
 int CWnd::SetDlgCtrlID(int nID) {
-    return static_cast<int>(SetWindowLongPtrW(m_hWnd, GWLP_ID, nID));
+    return static_cast<int>(::SetWindowLongPtrW(m_hWnd, GWLP_ID, nID));
 }
 
 // ---- the window tree ------------------------------------------------------------------
@@ -370,7 +371,7 @@ void CWnd::GetDlgItem(int nID, HWND* phWnd) const {
 }
 
 void CWnd::SetDlgItemText(int nID, LPCWSTR lpszString) {
-    SetDlgItemTextW(m_hWnd, nID, lpszString);
+    ::SetDlgItemTextW(m_hWnd, nID, lpszString);
 }
 
 int CWnd::GetDlgItemText(int nID, CString& rString) const {
@@ -390,7 +391,7 @@ CWnd* CWnd::GetOwner() const {
 CWnd* CWnd::GetTopLevelParent() const {
     if (m_hWnd == nullptr) return nullptr;
     HWND top = m_hWnd;
-    while ((GetWindowLongPtrW(top, GWL_STYLE) & WS_CHILD) != 0) {
+    while ((::GetWindowLongPtrW(top, GWL_STYLE) & WS_CHILD) != 0) {
         HWND parent = ::GetParent(top);
         if (parent == nullptr) break;
         top = parent;
@@ -672,15 +673,15 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
     HWND hWndParent = ::GetParent(m_hWnd);
     MSG msg{};
     while (ContinueModal() && m_hWnd != nullptr) {
-        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
             if (showPending) {
                 showPending = false;
                 ShowWindow(SW_SHOWNORMAL);
                 UpdateWindow();
             }
             if ((dwFlags & MLF_NOIDLEMSG) == 0 && hWndParent != nullptr)
-                SendMessageW(hWndParent, WM_ENTERIDLE, MSGF_DIALOGBOX,
-                             reinterpret_cast<LPARAM>(m_hWnd));
+                ::SendMessageW(hWndParent, WM_ENTERIDLE, MSGF_DIALOGBOX,
+                               reinterpret_cast<LPARAM>(m_hWnd));
             State().DeleteTemporaryObjects();
             if (!ContinueModal() || m_hWnd == nullptr) break;
         }

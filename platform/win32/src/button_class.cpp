@@ -6,6 +6,7 @@
 // is pressing it), and the font of WM_SETFONT. A click is a press and a release inside
 // the button; it notifies the parent with WM_COMMAND(MAKEWPARAM(id, BN_CLICKED), hwnd).
 #include <windows.h>
+#include <windowsx.h>
 
 #include <string>
 

@@ -2,6 +2,8 @@
 // passes on. Each message with a default has a function of its own below; DefWindowProcW
 // only picks the function. Keys and clicks that mean something to the whole window
 // (close, the system menu, help, the context menu) go up to the window that handles them.
+#include <windowsx.h>
+
 #include <algorithm>
 
 #include "window_frame.h"

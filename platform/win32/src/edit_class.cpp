@@ -7,6 +7,7 @@
 // paste, cut, undo, a context-menu choice) goes through SendMessageW on its own handle,
 // so that a subclass sees it. Keys and messages it does not handle go to DefWindowProcW.
 #include <windows.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -3,6 +3,7 @@
 // meanwhile), Shift+click extends the selection from its anchor, and a double click
 // selects the word under the pointer.
 #include <windows.h>
+#include <windowsx.h>
 
 #include "edit_control.h"
 

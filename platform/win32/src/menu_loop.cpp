@@ -8,6 +8,7 @@
 // loop waits. The loop ends with a chosen command, a dismissal, EndMenu or WM_CANCELMODE,
 // and when the owner window or the menu goes away.
 #include <windows.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <optional>

@@ -7,6 +7,8 @@
 // WM_SYSCOMMAND(SC_CLOSE); released elsewhere, nothing happens.
 #include "window_frame.h"
 
+#include <windowsx.h>
+
 #include "gdi_paint.h"
 #include "window_manager.h"
 

@@ -1,7 +1,8 @@
 // Base types of the Win32 API: integers, handles, strings, the MSG record and the
 // helper macros that pack and unpack message parameters.
 //
-// Text is UTF-16 as on Windows: WCHAR is char16_t, and _T / TEXT make u"" literals.
+// Text is UTF-16 as on Windows: WCHAR is char16_t, and TEXT makes u"" literals (_T is in
+// <tchar.h>).
 #pragma once
 
 #include <cstddef>
@@ -151,8 +152,6 @@ typedef struct tagMSG {
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
 #define MAKELRESULT(l, h) ((LRESULT)(DWORD)MAKELONG(l, h))
-#define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
-#define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))
 
 #define MAKEINTRESOURCEW(i) ((LPWSTR)((ULONG_PTR)((WORD)(i))))
 #define MAKEINTRESOURCE MAKEINTRESOURCEW
@@ -170,7 +169,3 @@ typedef struct tagMSG {
 // Text literals: UTF-16 on every host (a wide literal is 32-bit on Linux).
 #define __TEXT(quote) u##quote
 #define TEXT(quote) __TEXT(quote)
-#ifndef _T
-#define __T(x) u##x
-#define _T(x) __T(x)
-#endif
