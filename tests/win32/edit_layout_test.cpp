@@ -4,6 +4,7 @@
 // (rather than a measure of the whole line) answer.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <windowsx.h>
 
 #include <functional>
 #include <string>
