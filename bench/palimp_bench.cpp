@@ -11,7 +11,6 @@
 
 #include <afxwin.h>
 #include <malloc.h>
-#include <win32/host.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -94,7 +93,9 @@ public:
         wc.cbSize = sizeof(wc);
         wc.lpfnWndProc = ::DefWindowProcW;
         wc.lpszClassName = _T("PalimpBenchParent");
-        ::RegisterClassExW(&wc);
+        WNDCLASSEXW registered = {};
+        registered.cbSize = sizeof(registered);
+        if (!::GetClassInfoExW(NULL, wc.lpszClassName, &registered)) ::RegisterClassExW(&wc);
         m_hParent = ::CreateWindowExW(0, _T("PalimpBenchParent"), _T("bench"),
                                       WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, NULL, NULL,
                                       NULL, NULL);
@@ -110,10 +111,11 @@ public:
         ::SendMessageW(m_hEdit, EM_SETSEL, static_cast<WPARAM>(nAt), nAt);
     }
 
+    // The parent's class stays registered from one control to the next, so that making
+    // thousands of controls uses no class atoms up.
     ~Control() {
         ::DestroyWindow(m_hParent);
         m_pPalimp.reset();
-        win32host::ResetDesktop();
     }
 
     HWND Edit() const { return m_hEdit; }

@@ -726,6 +726,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         case WM_SETFONT:
             state->font = reinterpret_cast<HFONT>(wParam);
             state->layout.Reset();  // the widths were measured in the old font
+            state->fontMeasured = false;
             if (state->focused) EditCreateCaret(*state);
             EditRefresh(*state, true);
             if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);

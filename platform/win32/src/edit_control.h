@@ -26,6 +26,12 @@ struct EditState {
     EditTextModel model;
     EditLayout layout;     // the measured widths of the lines, kept in step with the model
     HFONT font = nullptr;  // WM_SETFONT; null: the system font
+    // The font's metrics, measured on first use after WM_SETFONT, and whether a device
+    // context could be had for it (without a display a fixed cell stands in).
+    bool fontMeasured = false;
+    bool display = false;
+    int fontHeight = 0;
+    int fontAverageWidth = 0;
     bool focused = false;
     WCHAR passwordChar = u'*';
 

@@ -9,7 +9,7 @@ namespace win32::internal {
 namespace {
 
 constexpr size_t kShortLine = 256;  // lines up to this long are measured unit by unit
-constexpr size_t kChunkUnits = 64;
+constexpr size_t kChunkUnits = 16;
 constexpr size_t kKeptLines = 16;
 
 bool IsHighSurrogate(char16_t c) noexcept {
@@ -28,7 +28,7 @@ void EditLayout::Reset() noexcept {
 }
 
 void EditLayout::Prepare(const EditMeasure& m) noexcept {
-    const bool withDc = m.dc != nullptr;
+    const bool withDc = m.display;
     if (withDc == withDc_ && m.passwordChar == passwordChar_ && m.tabWidth == tabWidth_) return;
     lines_.clear();
     pointValid_ = false;
@@ -41,7 +41,7 @@ void EditLayout::Prepare(const EditMeasure& m) noexcept {
 }
 
 int EditLayout::CharAdvance(const EditMeasure& m, char16_t c) {
-    if (!m.dc) return kFallbackAdvance;
+    if (!m.display) return kFallbackAdvance;
     auto& page = advances_[c >> 8];
     if (!page) {
         page = std::make_unique<std::array<int32_t, 256>>();
@@ -50,7 +50,9 @@ int EditLayout::CharAdvance(const EditMeasure& m, char16_t c) {
     int32_t& advance = (*page)[c & 0xFF];
     if (advance < 0) {
         INT width = 0;
-        advance = GetCharWidth32W(m.dc, c, c, &width) ? std::max<INT>(0, width) : 0;
+        HDC dc = m.Dc();
+        if (!dc) return kFallbackAdvance;  // not kept: asked again once a context is had
+        advance = GetCharWidth32W(dc, c, c, &width) ? std::max<INT>(0, width) : 0;
     }
     return advance;
 }
@@ -61,14 +63,15 @@ int EditLayout::Advance(const EditMeasure& m, size_t i) {
     const char16_t c = text[i];
     if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
         // A pair is one glyph, its advance at the first unit.
-        if (!m.dc) return kFallbackAdvance;
+        HDC dc = m.display ? m.Dc() : nullptr;
+        if (!dc) return kFallbackAdvance;
         INT dx[2] = {};
         SIZE size{};
-        return GetTextExtentExPointW(m.dc, text.data() + i, 2, INT_MAX, nullptr, dx, &size) ? dx[0]
-                                                                                            : 0;
+        return GetTextExtentExPointW(dc, text.data() + i, 2, INT_MAX, nullptr, dx, &size) ? dx[0]
+                                                                                          : 0;
     }
     if (IsLowSurrogate(c) && i > 0 && IsHighSurrogate(text[i - 1])) {
-        if (!m.dc) return kFallbackAdvance;  // without a display every unit has its cell
+        if (!m.display) return kFallbackAdvance;  // without a display every unit has its cell
         return 0;
     }
     return CharAdvance(m, c);

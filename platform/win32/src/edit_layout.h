@@ -25,13 +25,27 @@
 
 namespace win32::internal {
 
-// How the units of a line are measured: the device context with the control's font (null
-// without a display: a fixed advance stands in), the password character that stands for
-// every unit (0: the units themselves), and the tab stop width (0: tabs are glyphs).
+// Gives the device context (with the control's font) for measuring; asked only when a
+// width is not known yet. Null: there is no display.
+class EditDcSource {
+public:
+    virtual HDC Dc() noexcept = 0;
+
+protected:
+    ~EditDcSource() = default;
+};
+
+// How the units of a line are measured: where the device context comes from, whether there
+// is a display at all (without one a fixed advance stands in), the password character that
+// stands for every unit (0: the units themselves), and the tab stop width (0: tabs are
+// glyphs).
 struct EditMeasure {
-    HDC dc = nullptr;
+    EditDcSource* source = nullptr;
+    bool display = false;
     WCHAR passwordChar = 0;
     int tabWidth = 0;
+
+    HDC Dc() const noexcept { return source ? source->Dc() : nullptr; }
 };
 
 // A piece of a line laid out for drawing: units [first, first + text.size()) of the line,

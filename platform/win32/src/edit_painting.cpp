@@ -34,25 +34,42 @@ HGDIOBJ FontOf(const EditState& state) noexcept {
     return state.font ? static_cast<HGDIOBJ>(state.font) : GetStockObject(SYSTEM_FONT);
 }
 
-// A device context of the control with its font selected, released on scope exit.
-class EditDC {
+// A device context of the control with its font selected, got when first asked for (most
+// questions are answered from widths already measured) and released on scope exit.
+class EditDC final : public EditDcSource {
 public:
-    explicit EditDC(const EditState& state) noexcept : hwnd_(state.hwnd), dc_(GetDC(hwnd_)) {
-        if (dc_) old_ = SelectObject(dc_, FontOf(state));
-    }
+    explicit EditDC(const EditState& state) noexcept : state_(state) {}
     ~EditDC() {
         if (!dc_) return;
         SelectObject(dc_, old_);
-        ReleaseDC(hwnd_, dc_);
+        ReleaseDC(state_.hwnd, dc_);
     }
     EditDC(const EditDC&) = delete;
     EditDC& operator=(const EditDC&) = delete;
-    HDC get() const noexcept { return dc_; }
+    HDC Dc() noexcept override {
+        if (!dc_ && !tried_) {
+            tried_ = true;
+            dc_ = GetDC(state_.hwnd);
+            if (dc_) old_ = SelectObject(dc_, FontOf(state_));
+        }
+        return dc_;
+    }
 
 private:
-    HWND hwnd_;
-    HDC dc_;
+    const EditState& state_;
+    HDC dc_ = nullptr;
+    bool tried_ = false;
     HGDIOBJ old_ = nullptr;
+};
+
+// The painting DC, which has the font selected already.
+class GivenDC final : public EditDcSource {
+public:
+    explicit GivenDC(HDC dc) noexcept : dc_(dc) {}
+    HDC Dc() noexcept override { return dc_; }
+
+private:
+    HDC dc_;
 };
 
 struct FontMetrics {
@@ -60,21 +77,31 @@ struct FontMetrics {
     int averageWidth = kFallbackWidth;
 };
 
-FontMetrics MetricsOf(HDC dc) noexcept {
-    FontMetrics metrics;
-    TEXTMETRICW tm{};
-    if (dc && GetTextMetricsW(dc, &tm) && tm.tmHeight > 0) {
-        metrics.height = tm.tmHeight;
-        metrics.averageWidth = std::max<int>(1, tm.tmAveCharWidth);
+// The font's line height and average width, measured once per font (WM_SETFONT forgets
+// them), and whether there is a display to measure with at all.
+FontMetrics MetricsOf(EditState& state, EditDcSource& source) noexcept {
+    if (!state.fontMeasured) {
+        HDC dc = source.Dc();
+        TEXTMETRICW tm{};
+        state.fontHeight = kFallbackHeight;
+        state.fontAverageWidth = kFallbackWidth;
+        if (dc && GetTextMetricsW(dc, &tm) && tm.tmHeight > 0) {
+            state.fontHeight = tm.tmHeight;
+            state.fontAverageWidth = std::max<int>(1, tm.tmAveCharWidth);
+        }
+        state.display = dc != nullptr;
+        state.fontMeasured = true;
     }
-    return metrics;
+    return FontMetrics{state.fontHeight, state.fontAverageWidth};
 }
 
 // How the control measures its units: tabs expand in a multi-line control that is not a
 // password control, and a password control measures its password character.
-EditMeasure MeasureOf(const EditState& state, HDC dc, const FontMetrics& metrics) noexcept {
+EditMeasure MeasureOf(const EditState& state, EditDcSource& source,
+                      const FontMetrics& metrics) noexcept {
     EditMeasure m;
-    m.dc = dc;
+    m.source = &source;
+    m.display = state.display;
     const bool password = (StyleOf(state.hwnd) & ES_PASSWORD) != 0;
     if (password) m.passwordChar = state.passwordChar ? state.passwordChar : u'*';
     if (state.model.Multiline() && !password) m.tabWidth = metrics.averageWidth * kTabChars;
@@ -111,7 +138,7 @@ void DrawUnits(HDC dc, int x0, int y, const EditLineLayout& layout, size_t from,
 
 int EditLineHeight(EditState& state) {
     EditDC dc(state);
-    return MetricsOf(dc.get()).height;
+    return MetricsOf(state, dc).height;
 }
 
 size_t EditLinesPerPage(EditState& state) {
@@ -122,18 +149,18 @@ size_t EditLinesPerPage(EditState& state) {
 
 POINT EditPosFromChar(EditState& state, size_t pos) {
     EditDC dc(state);
-    const FontMetrics metrics = MetricsOf(dc.get());
+    const FontMetrics metrics = MetricsOf(state, dc);
     const EditTextModel& model = state.model;
     pos = std::min(pos, model.Length());
     const size_t line = model.LineFromChar(pos);
     const size_t column = pos - model.LineStart(line);
-    const int x = state.layout.XOfColumn(MeasureOf(state, dc.get(), metrics), line, column);
+    const int x = state.layout.XOfColumn(MeasureOf(state, dc, metrics), line, column);
     return POINT{kMargin + x - state.scrollX, LineTop(state, line, metrics)};
 }
 
 size_t EditCharFromPoint(EditState& state, POINT pt, size_t* lineOut) {
     EditDC dc(state);
-    const FontMetrics metrics = MetricsOf(dc.get());
+    const FontMetrics metrics = MetricsOf(state, dc);
     const EditTextModel& model = state.model;
     // The line under y, counted from the first visible line (above it for negative y).
     const int row =
@@ -144,13 +171,12 @@ size_t EditCharFromPoint(EditState& state, POINT pt, size_t* lineOut) {
     if (lineOut) *lineOut = line;
 
     const int x = pt.x + state.scrollX - kMargin;
-    return model.LineStart(line) +
-           state.layout.ColumnNearX(MeasureOf(state, dc.get(), metrics), line, x);
+    return model.LineStart(line) + state.layout.ColumnNearX(MeasureOf(state, dc, metrics), line, x);
 }
 
 void EditScrollCaretIntoView(EditState& state) {
     EditDC dc(state);
-    const FontMetrics metrics = MetricsOf(dc.get());
+    const FontMetrics metrics = MetricsOf(state, dc);
     const EditTextModel& model = state.model;
     const RECT rc = ClientOf(state.hwnd);
     const size_t line = model.LineFromChar(model.Caret());
@@ -167,7 +193,7 @@ void EditScrollCaretIntoView(EditState& state) {
 
     const size_t column = model.Caret() - model.LineStart(line);
     // unscrolled, from the margin
-    const int caretX = state.layout.XOfColumn(MeasureOf(state, dc.get(), metrics), line, column);
+    const int caretX = state.layout.XOfColumn(MeasureOf(state, dc, metrics), line, column);
     const int width = std::max(1, static_cast<int>(rc.right - rc.left) - 2 * kMargin - 1);
     if (caretX < state.scrollX) state.scrollX = caretX;
     if (caretX > state.scrollX + width) state.scrollX = caretX - width;
@@ -176,7 +202,7 @@ void EditScrollCaretIntoView(EditState& state) {
 
 void EditScrollBy(EditState& state, int columns, int lines) {
     EditDC dc(state);
-    const FontMetrics metrics = MetricsOf(dc.get());
+    const FontMetrics metrics = MetricsOf(state, dc);
     const long long last = static_cast<long long>(state.model.LineCount()) - 1;
     const long long first = static_cast<long long>(state.firstLine) + lines;
     state.firstLine = static_cast<size_t>(std::clamp(first, 0LL, last));
@@ -219,7 +245,8 @@ void EditPaint(EditState& state) {
     HDC dc = BeginPaint(hwnd, &ps);
     if (!dc) return;
     const HGDIOBJ oldFont = SelectObject(dc, FontOf(state));
-    const FontMetrics metrics = MetricsOf(dc);
+    GivenDC given(dc);
+    const FontMetrics metrics = MetricsOf(state, given);
     const DWORD style = StyleOf(hwnd);
     const bool enabled = IsWindowEnabled(hwnd) != FALSE;
     const bool faceColoured = !enabled || (style & ES_READONLY);
@@ -248,7 +275,7 @@ void EditPaint(EditState& state) {
     const size_t selStart = model.SelStart();
     const size_t selEnd = model.SelEnd();
     const int x0 = kMargin - state.scrollX;
-    const EditMeasure measure = MeasureOf(state, dc, metrics);
+    const EditMeasure measure = MeasureOf(state, given, metrics);
     for (size_t line = state.firstLine; line < model.LineCount(); ++line) {
         const int y = LineTop(state, line, metrics);
         if (y >= client.bottom) break;
