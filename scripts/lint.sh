@@ -4,14 +4,23 @@
 # the sources, using the compile database of build/lint, which it configures
 # itself (and in which it generates the embedded resources).
 #
-#   scripts/lint.sh              format check and clang-tidy over the whole tree
-#   scripts/lint.sh --format     format check only
-#   scripts/lint.sh --tidy [RE]  clang-tidy only, optionally over files matching RE
+#   scripts/lint.sh                  format check and clang-tidy over the whole tree
+#   scripts/lint.sh --format         format check only
+#   scripts/lint.sh --tidy [RE]      clang-tidy only, optionally over files matching RE
+#   scripts/lint.sh --changed [BASE] format check over the whole tree, clang-tidy over the
+#                                    sources changed since BASE and those that include a
+#                                    changed header (what CI runs)
+#
+# clang-tidy over the whole tree takes about half an hour of CPU time, so CI checks only
+# what changed. BASE is, in this order: the argument, $PALIMP_LINT_BASE, the merge base
+# with origin/main when HEAD is not on it, or the commit before HEAD (for a merge, its
+# first parent: everything the merge brought). Uncommitted changes count as changed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
 mode=all
+what=""
 filter="$root/(platform|demo_app|tools|undo_edit|tests)/"
 case "${1:-}" in
     --format) mode=format ;;
@@ -19,9 +28,13 @@ case "${1:-}" in
         mode=tidy
         [[ -n "${2:-}" ]] && filter="$2"
         ;;
+    --changed)
+        mode=changed
+        base="${2:-${PALIMP_LINT_BASE:-}}"
+        ;;
     "") ;;
     *)
-        echo "usage: $0 [--format | --tidy [FILE-REGEX]]" >&2
+        echo "usage: $0 [--format | --tidy [FILE-REGEX] | --changed [BASE]]" >&2
         exit 2
         ;;
 esac
@@ -38,6 +51,56 @@ find_tool() {
     return 1
 }
 
+# The sources that clang-tidy must see after a change since $base: the changed .cpp files,
+# and every .cpp that includes a changed header, directly or through other headers.
+changed_sources() {
+    local -a changed headers sources
+    mapfile -t changed < <(git diff --name-only --diff-filter=d "$base" -- '*.cpp' '*.h' '*.hpp' '*.cc')
+    mapfile -t sources < <(printf '%s\n' "${changed[@]}" | grep -E '\.(cpp|cc)$')
+    mapfile -t headers < <(printf '%s\n' "${changed[@]}" | grep -E '\.(h|hpp)$')
+    local -A seen=()
+    local h includer
+    while ((${#headers[@]})); do
+        h=${headers[-1]}
+        unset 'headers[-1]'
+        [[ -n ${seen[$h]:-} ]] && continue
+        seen[$h]=1
+        while IFS= read -r includer; do
+            case $includer in
+                *.cpp | *.cc) sources+=("$includer") ;;
+                *) headers+=("$includer") ;;
+            esac
+        done < <(git grep -lE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"](.*/)?$(basename "$h")[>\"]" \
+            -- '*.cpp' '*.cc' '*.h' '*.hpp')
+    done
+    printf '%s\n' "${sources[@]}" | sort -u
+}
+
+if [[ $mode == changed ]]; then
+    if [[ -z $base ]]; then
+        if git rev-parse -q --verify origin/main >/dev/null &&
+            ! git merge-base --is-ancestor HEAD origin/main; then
+            base=$(git merge-base HEAD origin/main)
+        elif git rev-parse -q --verify HEAD^ >/dev/null; then
+            base=HEAD^
+        fi
+    fi
+    if [[ -z $base ]]; then
+        mode=all
+    else
+        # What this branch changed, not what the base gained since the branch left it.
+        base=$(git merge-base HEAD "$base")
+        mapfile -t tidy_files < <(changed_sources | grep -E '^(platform|demo_app|tools|undo_edit|tests)/')
+        if ((${#tidy_files[@]} == 0)); then
+            filter=""
+        else
+            filter="$root/($(printf '%s\n' "${tidy_files[@]}" | sed 's/[.+]/\\&/g' | paste -sd'|'))\$"
+        fi
+        what="${#tidy_files[@]} source(s) changed since $(git rev-parse --short "$base")"
+        [[ -n $filter ]] || echo "== clang-tidy: no source changed since $(git rev-parse --short "$base")"
+    fi
+fi
+
 status=0
 
 if [[ $mode != tidy ]]; then
@@ -50,7 +113,7 @@ if [[ $mode != tidy ]]; then
     fi
 fi
 
-if [[ $mode != format ]]; then
+if [[ $mode != format && -n $filter ]]; then
     tidy=$(find_tool clang-tidy-14 clang-tidy) || exit 1
     runner=$(find_tool run-clang-tidy-14 run-clang-tidy) || exit 1
     build="$root/build/lint"
@@ -60,9 +123,9 @@ if [[ $mode != format ]]; then
     # The resource step writes a source file the compile database names; nothing else
     # needs building for the checks.
     cmake --build "$build" --target palimp_resources_object >/dev/null || exit 1
-    echo "== clang-tidy over $filter"
+    echo "== clang-tidy over ${what:-$filter}"
     log=$(mktemp)
-    "$runner" -clang-tidy-binary "$(command -v "$tidy")" -p "$build" -j "$(nproc)" -quiet \
+    "$runner" -clang-tidy-binary "$(command -v "$tidy")" -p "$build" -j "${PALIMP_JOBS:-$(nproc)}" -quiet \
         "$filter" 2>&1 | sed -r 's/\x1b\[[0-9;]*m//g' >"$log"
     # run-clang-tidy's exit code does not reflect warnings, so look for them.
     grep -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error):' "$log" | sort -u

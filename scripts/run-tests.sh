@@ -1,15 +1,30 @@
 #!/usr/bin/env bash
 # Builds Palimp and runs every test: the normal build, then the sanitizer builds (GCC and clang).
+# Prints one line per phase and the test results; everything else goes to
+# build/logs/run-tests.log, and a failing phase prints all of its output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 
-./scripts/install-deps.sh
+palimp_require_writable_tree
+palimp_start_log run-tests
+jobs=$palimp_jobs
 
-jobs=$(nproc)
-for preset in default asan clang-asan; do
-    echo "== ${preset}: configure and build"
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset" -j "$jobs"
-    echo "== ${preset}: test"
-    ctest --preset "$preset" -j "$jobs"
-done
+phase "dependencies" ./scripts/install-deps.sh
+
+# Normal build (GCC, optimised, with debug information).
+phase "default: configure" cmake --preset default
+phase "default: build" cmake --build --preset default -j "$jobs"
+test_phase default
+
+# AddressSanitizer and UndefinedBehaviorSanitizer build (GCC).
+phase "asan: configure" cmake --preset asan
+phase "asan: build" cmake --build --preset asan -j "$jobs"
+test_phase asan
+
+# AddressSanitizer and UndefinedBehaviorSanitizer build (clang).
+phase "clang-asan: configure" cmake --preset clang-asan
+phase "clang-asan: build" cmake --build --preset clang-asan -j "$jobs"
+test_phase clang-asan
+
+palimp_summary

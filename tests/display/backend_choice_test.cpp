@@ -34,28 +34,36 @@ private:
 TEST(BackendChoice, FollowsTheSettingAndTheDisplay) {
     const struct {
         const char* setting;  // PALIMP_DISPLAY
+        const char* driver;   // SDL_VIDEODRIVER
         const char* name;     // the backend made, or nullptr for none
+        const char* reason;   // a text the reason holds, or nullptr for no reason asked
     } cases[] = {
-        {"headless", "headless"},
-        {nullptr, "headless"},  // no display: headless, and a reason
-        {"sdl", nullptr},       // asked for and impossible: nothing, and a reason
+        {"headless", "offscreen", "headless", nullptr},
+        {nullptr, "offscreen", "headless", "DISPLAY"},  // no display: headless, and a reason
+        {"", nullptr, "headless", "DISPLAY"},           // empty is unset
+        // Asked for and impossible: nothing, and a reason.
+        {"sdl", "offscreen", nullptr, "PALIMP_DISPLAY=sdl"},
+        {"sdl", nullptr, nullptr, "DISPLAY"},  // SDL is not even started without a display
+        // A value that names no backend is refused with the choices, never taken as unset.
+        {"bogus", nullptr, nullptr, "PALIMP_DISPLAY=headless"},
+        {"SDL", nullptr, nullptr, "PALIMP_DISPLAY=sdl"},
     };
     ScopedEnv x11("DISPLAY", nullptr);
     ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
-    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
     for (const auto& c : cases) {
+        const std::string label = c.setting ? c.setting : "(unset)";
         ScopedEnv setting("PALIMP_DISPLAY", c.setting);
+        ScopedEnv driver("SDL_VIDEODRIVER", c.driver);
         std::string why;
         auto backend = display::CreateBackend(&why);
         if (!c.name) {
-            EXPECT_EQ(backend, nullptr);
-            EXPECT_FALSE(why.empty());
-            continue;
+            EXPECT_EQ(backend, nullptr) << label;
+        } else {
+            ASSERT_NE(backend, nullptr) << label;
+            EXPECT_STREQ(backend->Name(), c.name) << label;
         }
-        ASSERT_NE(backend, nullptr) << (c.setting ? c.setting : "(unset)");
-        EXPECT_STREQ(backend->Name(), c.name);
-        if (!c.setting) {
-            EXPECT_NE(why.find("DISPLAY"), std::string::npos);
+        if (c.reason) {
+            EXPECT_NE(why.find(c.reason), std::string::npos) << label << ": " << why;
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "resource.h"
+#include "version.rh"
 
 namespace {
 
@@ -259,7 +260,11 @@ TEST(Resources, ManifestAsksForCommonControlsSixAsInvokerAndDpiAwareness) {
     }
 }
 
-TEST(Resources, VersionBlockNamesVersionOneZeroZeroOne) {
+TEST(Resources, VersionBlockNamesTheProjectVersion) {
+    // The version the project declares, as the build wrote it for the resource script.
+    const WORD numbers[] = {PALIMP_VERSION_NUMBERS};
+    const std::string text = PALIMP_VERSION_TEXT;
+    const std::u16string expected(text.begin(), text.end());
     const Resource version = Load(MAKEINTRESOURCEW(VS_VERSION_INFO), RT_VERSION);
     ASSERT_NE(version.data, nullptr);
     Bytes in(version.data, version.size);
@@ -273,10 +278,12 @@ TEST(Resources, VersionBlockNamesVersionOneZeroZeroOne) {
     ASSERT_LE(in.Offset() + sizeof fixed, version.size);
     std::memcpy(&fixed, version.data + in.Offset(), sizeof fixed);
     EXPECT_EQ(fixed.dwSignature, 0xFEEF04BDu);
-    EXPECT_EQ(fixed.dwFileVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed.dwFileVersionLS, 0x00000001u);
-    EXPECT_EQ(fixed.dwProductVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed.dwProductVersionLS, 0x00000001u);
+    const DWORD versionMS = DWORD(numbers[0]) << 16 | numbers[1];
+    const DWORD versionLS = DWORD(numbers[2]) << 16 | numbers[3];
+    EXPECT_EQ(fixed.dwFileVersionMS, versionMS);
+    EXPECT_EQ(fixed.dwFileVersionLS, versionLS);
+    EXPECT_EQ(fixed.dwProductVersionMS, versionMS);
+    EXPECT_EQ(fixed.dwProductVersionLS, versionLS);
     EXPECT_EQ(fixed.dwFileFlagsMask, 0x3Fu);
     EXPECT_EQ(fixed.dwFileFlags, 0u);
     EXPECT_EQ(fixed.dwFileOS, DWORD(VOS__WINDOWS32));
@@ -292,8 +299,8 @@ TEST(Resources, VersionBlockNamesVersionOneZeroZeroOne) {
         return std::u16string(all.c_str() + start);
     };
     EXPECT_NE(all.find(u"040904e4"), std::u16string::npos);
-    EXPECT_TRUE(valueOf(u"FileVersion") == u"1.0.0.1");
-    EXPECT_TRUE(valueOf(u"ProductVersion") == u"1.0.0.1");
+    EXPECT_TRUE(valueOf(u"FileVersion") == expected);
+    EXPECT_TRUE(valueOf(u"ProductVersion") == expected);
     EXPECT_TRUE(valueOf(u"InternalName") == u"PalimpApp");
     EXPECT_TRUE(valueOf(u"OriginalFilename") == u"PalimpApp");
     const size_t translation = all.find(std::u16string(u"Translation") + u'\0');

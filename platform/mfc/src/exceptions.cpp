@@ -1,10 +1,13 @@
 // The framework's exceptions. They are thrown as pointers; Delete() frees an
 // exception made with new and leaves the static memory exception alone.
 // ReportError tells the user by writing the exception's message to the standard
-// error stream: nothing is shown.
+// error stream: nothing is shown. Also installs the framework's new-handler, so that
+// every failed allocation of the program raises CMemoryException (this file is linked
+// into every program that can throw one).
 #include <afx.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 IMPLEMENT_DYNAMIC(CException, CObject)
@@ -93,6 +96,14 @@ void AFXAPI AfxThrowMemoryException() {
 }
 
 namespace {
+
+// Failed allocations (new, and the standard containers and strings) raise the
+// framework's memory exception.
+void AfxNewHandler() {
+    AfxThrowMemoryException();
+}
+
+[[maybe_unused]] const bool newHandlerInstalled = (std::set_new_handler(&AfxNewHandler), true);
 
 template <typename E>
 [[noreturn]] void ThrowNew() {

@@ -1,7 +1,5 @@
 // CWnd: the handle map, subclassing, AfxWndProc and the window's default
-// message handling. Also installs the framework's new-handler, so that every
-// failed allocation of the program raises CMemoryException (this file is linked
-// into every program that has a window object).
+// message handling.
 #include "afx_state.h"
 
 #include <cstdio>
@@ -16,17 +14,6 @@ ThreadState& State() noexcept {
     return state;
 }
 
-namespace {
-
-// Failed allocations (new, and the standard containers and strings) raise the
-// framework's memory exception.
-void AfxNewHandler() {
-    AfxThrowMemoryException();
-}
-
-[[maybe_unused]] const bool newHandlerInstalled = (std::set_new_handler(&AfxNewHandler), true);
-
-}  // namespace
 }  // namespace afx_internal
 
 using afx_internal::State;

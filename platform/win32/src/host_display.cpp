@@ -487,10 +487,7 @@ void EnsureDisplayHost() {
     std::string why;
     std::unique_ptr<display::Backend> backend = display::CreateBackend(&why);
     if (!backend) {
-        std::fprintf(stderr,
-                     "%s: PALIMP_DISPLAY=sdl, but no window can be opened: %s.\n"
-                     "Run it on a desktop, under xvfb-run, or with PALIMP_DISPLAY=headless.\n",
-                     program_invocation_short_name, why.c_str());
+        std::fprintf(stderr, "%s: %s.\n", program_invocation_short_name, why.c_str());
         std::exit(1);
     }
     const char* chosen = std::getenv("PALIMP_DISPLAY");

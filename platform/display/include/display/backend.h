@@ -135,7 +135,9 @@ std::unique_ptr<Backend> CreateSdlBackend(std::string* why = nullptr);
 
 // The backend that PALIMP_DISPLAY names ("headless" or "sdl"); without it, SDL when a
 // display is available (DISPLAY or WAYLAND_DISPLAY set and SDL starts with a real video
-// driver), else headless. `why` receives the reason when SDL was asked for and failed.
+// driver), else headless. nullptr when PALIMP_DISPLAY names no backend, or names sdl and
+// no window can open; `why` then receives the whole message, and otherwise the reason a
+// display was not used.
 std::unique_ptr<Backend> CreateBackend(std::string* why = nullptr);
 
 // Writes a frame as an 8-bit RGBA PNG file; false when the file cannot be written.
