@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End to end on a real screen of a given size: PalimpApp (SDL2 under Xvfb) opens centred
-# on the screen, as the program's state file and the X server both show.
+# on the screen, as the program's state file and the X server both show; Alt+Space opens
+# the system menu below the caption, and its Move moves the window with the arrow keys.
 #
 # Usage: screen_e2e.sh PATH/TO/PalimpApp WIDTHxHEIGHT
 set -euo pipefail
@@ -83,6 +84,45 @@ real_y=$(sed -n 's/^Y=//p' <<< "$geometry")
 [ "$real_x" -eq "$cl" ] && [ "$real_y" -eq "$ct" ] ||
     fail "the real window is at $real_x,$real_y, the client area at $cl,$ct"
 echo "ok: the real window is at the client area's place"
+
+# Alt+Space opens the system menu below the caption, at the window's left edge.
+texts_before=$(grep -P "^window\tEdit\t" "$state" | cut -f3,6)
+xdotool windowfocus --sync "$win"
+xdotool key --delay 30 alt+space
+menu=""
+for _ in $(seq 100); do
+    menu=$(grep -P "^window\t#32768\t" "$state" 2> /dev/null | head -1 || true)
+    [ -n "$menu" ] && break
+    sleep 0.05
+done
+[ -n "$menu" ] || fail "Alt+Space opened no menu"
+IFS=, read -r ml mt _ _ <<< "$(cut -f4 <<< "$menu")"
+[ "$ml" -eq "$l" ] && [ "$mt" -eq "$ct" ] ||
+    fail "the system menu opened at $ml,$mt, not below the caption at $l,$ct"
+grep -qP "^item\t[0-9]+\t[^\t]*\t&Move" "$state" || fail "the system menu has no Move"
+echo "ok: Alt+Space opens the system menu below the caption"
+
+# Move, then the arrows and Enter: the window and its real window move by 16, 8.
+xdotool key --delay 30 m Right Right Down Return
+moved=""
+for _ in $(seq 100); do
+    IFS=, read -r nl nt _ _ <<< "$(dialog_line | cut -f4)"
+    [ "$nl" -eq $((l + 16)) ] && [ "$nt" -eq $((t + 8)) ] && { moved=1; break; }
+    sleep 0.05
+done
+[ -n "$moved" ] || fail "Move with the arrow keys left the dialog at $nl,$nt (from $l,$t)"
+for _ in $(seq 50); do
+    geometry=$(xdotool getwindowgeometry --shell "$win")
+    [ "$(sed -n 's/^X=//p' <<< "$geometry")" -eq $((real_x + 16)) ] &&
+        [ "$(sed -n 's/^Y=//p' <<< "$geometry")" -eq $((real_y + 8)) ] && break
+    sleep 0.05
+done
+[ "$(sed -n 's/^X=//p' <<< "$geometry")" -eq $((real_x + 16)) ] &&
+    [ "$(sed -n 's/^Y=//p' <<< "$geometry")" -eq $((real_y + 8)) ] ||
+    fail "the real window did not follow the move: $(tr '\n' ' ' <<< "$geometry")"
+[ "$(grep -P "^window\tEdit\t" "$state" | cut -f3,6)" = "$texts_before" ] ||
+    fail "keys of the move reached the edit controls"
+echo "ok: Move with the arrows and Enter moves the window, no key reaches the edits"
 
 kill "$app_pid" 2> /dev/null || true
 wait "$app_pid" 2> /dev/null || true

@@ -93,6 +93,8 @@ TEST_F(DefaultProcTest, KeysThatReachTheTopLevelWindow) {
         {"Alt+F4", {VK_MENU}, WM_SYSKEYDOWN, VK_F4, kAlt, SC_CLOSE, 0},
         {"F10", {}, WM_SYSKEYDOWN, VK_F10, 0, SC_KEYMENU, 0},
         {"Alt+Space", {VK_MENU}, WM_SYSCHAR, u' ', kAlt, SC_KEYMENU, u' '},
+        // A character with Alt that nothing took as a mnemonic goes to the menu.
+        {"Alt+X", {VK_MENU}, WM_SYSCHAR, u'x', kAlt, SC_KEYMENU, u'x'},
     };
     for (const Case& c : cases) {
         HoldKeys(c.held);
@@ -104,10 +106,12 @@ TEST_F(DefaultProcTest, KeysThatReachTheTopLevelWindow) {
         EXPECT_EQ(commands[0].wParam, c.command) << c.name;
         EXPECT_EQ(commands[0].lParam, c.commandLParam) << c.name;
     }
-    // F4 without Alt and other characters with Alt do nothing.
+    // F4 without Alt, a system character without Alt, Alt+Tab and Alt+Esc do nothing.
     Log().clear();
     SendMessageW(child, WM_SYSKEYDOWN, VK_F4, 0);
-    SendMessageW(child, WM_SYSCHAR, u'x', kAlt);
+    SendMessageW(child, WM_SYSCHAR, u'x', 0);
+    SendMessageW(child, WM_SYSCHAR, u'\t', kAlt);
+    SendMessageW(child, WM_SYSCHAR, 0x1B, kAlt);
     EXPECT_TRUE(Received(WM_SYSCOMMAND).empty());
 }
 

@@ -183,12 +183,12 @@ TEST_F(MenuLoopTest, KeyboardChoosesEnabledItemsOnly) {
         {"Up from nothing: the last item", {{VK_UP}, {VK_RETURN}}, kExit},
         {"Up from the first wraps", {{VK_DOWN}, {VK_UP}, {VK_RETURN}}, kExit},
         {"Down from the last wraps", {{VK_END}, {VK_DOWN}, {VK_RETURN}}, kOpen},
-        {"Up skips the separator to a disabled item",
-         {{VK_END}, {VK_UP}, {VK_UP}, {VK_RETURN}, {VK_ESCAPE}},
+        {"Up skips the separator to a disabled item: Enter closes",
+         {{VK_END}, {VK_UP}, {VK_UP}, {VK_RETURN}},
          0},
         {"Home Down", {{VK_HOME}, {VK_DOWN}, {VK_RETURN}}, kSave},
-        {"a greyed item cannot be chosen",
-         {{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}, {VK_ESCAPE}},
+        {"Enter on a greyed item closes the menu, choosing nothing",
+         {{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}},
          0},
         {"Enter with nothing highlighted", {{VK_RETURN}, {VK_ESCAPE}}, 0},
         {"mnemonic", {{'O'}}, kOpen},
@@ -908,6 +908,159 @@ TEST_F(MenuLoopTest, TheSystemMenuOpensFromTheCaptionByMouse) {
         PumpWhileAlive(hwnd);
         EXPECT_TRUE(c.way == Way::DoubleClickOnTheBox || shown != nullptr);
         EXPECT_FALSE(IsWindow(hwnd)) << "Close closes the window";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// While a menu is tracked its highlighted item carries MF_HILITE, and no item keeps it
+// after the menu closes.
+TEST_F(MenuLoopTest, TheHighlightedItemIsHiliteWhileTracked) {
+    std::vector<UINT> hilite;
+    g_onIdle = [&](HWND) {
+        for (int i = 0; i < GetMenuItemCount(menu_); ++i)
+            if (GetMenuState(menu_, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE)
+                hilite.push_back(static_cast<UINT>(i));
+        SendStrokes({{VK_ESCAPE}});
+    };
+    SendStrokes({{VK_DOWN}, {VK_DOWN}});  // the separator is skipped: &Save at 2
+    EXPECT_EQ(Track(), 0u);
+    EXPECT_EQ(hilite, (std::vector<UINT>{2}));
+    for (int i = 0; i < GetMenuItemCount(menu_); ++i)
+        EXPECT_EQ(GetMenuState(menu_, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE, 0u) << i;
+}
+
+// A menu opened while a key is being handled has its first item focused; one opened
+// otherwise has none. Keys posted to the window while its menu is open reach the menu.
+TEST_F(MenuLoopTest, AMenuOpenedFromTheKeyboardFocusesItsFirstItem) {
+    struct Case {
+        const char* what;
+        bool fromKey;
+        UINT chosen;  // after Down and Enter posted to the owner
+    };
+    const Case cases[] = {
+        {"opened from a key: Down goes on to the second item", true, kSave},
+        {"opened otherwise: Down reaches the first item", false, kOpen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LONG focused = -1;
+        g_onIdle = [&](HWND menuWindow) {
+            MENUBARINFO info{};
+            info.cbSize = sizeof info;
+            ASSERT_TRUE(GetMenuBarInfo(menuWindow, OBJID_CLIENT, 1, &info));
+            focused = info.fFocused ? 1 : 0;  // a one-bit field
+            PostMessageW(owner_, WM_KEYDOWN, VK_DOWN, 0);
+            PostMessageW(owner_, WM_KEYDOWN, VK_RETURN, 0);
+        };
+        UINT chosen = 0;
+        if (c.fromKey) {
+            // A subclass that opens the menu on a key, as a context-menu key would.
+            static UINT* result;
+            static HMENU menu;
+            result = &chosen;
+            menu = menu_;
+            const auto old = SetWindowLongPtrW(
+                owner_, GWLP_WNDPROC,
+                reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+                    if (msg == WM_KEYDOWN && w == VK_F2) {
+                        *result = static_cast<UINT>(
+                            TrackPopupMenu(menu, TPM_RETURNCMD, 150, 150, 0, hwnd, nullptr));
+                        return 0;
+                    }
+                    return OwnerProc(hwnd, msg, w, l);
+                }));
+            MSG key{owner_, WM_KEYDOWN, VK_F2, 1, 0, {}};
+            DispatchMessageW(&key);
+            SetWindowLongPtrW(owner_, GWLP_WNDPROC, old);
+        } else {
+            chosen = Track();
+        }
+        EXPECT_EQ(focused, c.fromKey ? 1 : 0);
+        EXPECT_EQ(chosen, c.chosen);
+    }
+}
+
+// F10, or Alt pressed and released alone, enter the menu by keyboard in a window without
+// a menu bar: Enter, Space or Down then open the system menu with its first item
+// highlighted; Esc or Alt leave. Keys typed meanwhile reach no window.
+TEST_F(MenuLoopTest, F10AndAltAloneEnterTheSystemMenuByKeyboard) {
+    struct Case {
+        const char* what;
+        std::vector<Stroke> keys;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"F10, Down", {{VK_F10}, {VK_DOWN}}, true},
+        {"Alt, Enter", {{VK_MENU}, {VK_RETURN}}, true},
+        {"F10, Space", {{VK_F10}, {VK_SPACE}}, true},
+        {"F10, Esc", {{VK_F10}, {VK_ESCAPE}}, false},
+        {"Alt, Alt", {{VK_MENU}, {VK_MENU}}, false},
+        {"Alt, a letter", {{VK_MENU}, {'Q'}}, false},
+    };
+    HWND edit = CreateWindowExW(0, u"Edit", u"", WS_CHILD | WS_VISIBLE, 10, 10, 200, 24, owner_,
+                                nullptr, nullptr, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFocus(edit);
+        HMENU shown = nullptr;
+        LONG firstFocused = 0;
+        g_onIdle = [&](HWND menuWindow) {
+            shown = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+            MENUBARINFO info{};
+            info.cbSize = sizeof info;
+            GetMenuBarInfo(menuWindow, OBJID_CLIENT, 1, &info);
+            firstFocused = info.fFocused ? 1 : 0;
+            SendStrokes({{VK_ESCAPE}});
+        };
+        SendStrokes(c.keys);
+        PumpWhileAlive(owner_);
+        g_onIdle = nullptr;
+        EXPECT_EQ(shown != nullptr, c.opens);
+        if (c.opens) {
+            EXPECT_EQ(shown, GetSystemMenu(owner_, FALSE));
+            EXPECT_EQ(firstFocused, 1);
+        }
+        WCHAR text[16] = {};
+        GetWindowTextW(edit, text, 16);
+        EXPECT_EQ(std::u16string(text), u"") << "no key reached the edit control";
+    }
+}
+
+// Move from the system menu (Alt+Space, M): the arrows move the window 8 pixels a press,
+// Enter keeps it there, Esc puts it back; the keys reach no other window.
+TEST_F(MenuLoopTest, TheSystemMenusMoveMovesTheWindowByKeyboard) {
+    HWND edit = CreateWindowExW(0, u"Edit", u"", WS_CHILD | WS_VISIBLE, 10, 10, 200, 24, owner_,
+                                nullptr, nullptr, nullptr);
+    struct Case {
+        const char* what;
+        std::vector<Stroke> keys;
+        POINT moved;
+    };
+    const Case cases[] = {
+        {"Right, Right, Down, Enter",
+         {{VK_SPACE, VK_MENU}, {'M'}, {VK_RIGHT}, {VK_RIGHT}, {VK_DOWN}, {VK_RETURN}},
+         {16, 8}},
+        {"Left, Up, Esc", {{VK_SPACE, VK_MENU}, {'M'}, {VK_LEFT}, {VK_UP}, {VK_ESCAPE}}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFocus(edit);
+        RECT before{};
+        GetWindowRect(owner_, &before);
+        g_notifications.clear();
+        SendStrokes(c.keys);
+        PumpWhileAlive(owner_);
+        RECT after{};
+        GetWindowRect(owner_, &after);
+        EXPECT_EQ(after.left - before.left, c.moved.x);
+        EXPECT_EQ(after.top - before.top, c.moved.y);
+        EXPECT_EQ(after.right - after.left, before.right - before.left);
+        WCHAR text[16] = {};
+        GetWindowTextW(edit, text, 16);
+        EXPECT_EQ(std::u16string(text), u"") << "no key reached the edit control";
     }
 }
 

@@ -42,6 +42,13 @@ public:
 
     void Destroy(uint64_t id) override { frames_.erase(id); }
 
+    void Move(uint64_t id, int x, int y) override {
+        auto it = frames_.find(id);
+        if (it == frames_.end()) return;
+        it->second.x = x;
+        it->second.y = y;
+    }
+
     bool Position(uint64_t id, int& x, int& y) const noexcept override {
         const WindowFrame* f = LastFrame(id);
         if (!f) return false;

@@ -223,6 +223,14 @@ public:
         if (popup && o != windows_.end()) SDL_SetWindowInputFocus(o->second.window);
     }
 
+    void Move(uint64_t id, int x, int y) override {
+        auto it = windows_.find(id);
+        if (it == windows_.end()) return;
+        SDL_SetWindowPosition(it->second.window, x, y);
+        it->second.last.x = x;
+        it->second.last.y = y;
+    }
+
     bool Position(uint64_t id, int& x, int& y) const noexcept override {
         auto it = windows_.find(id);
         if (it == windows_.end()) return false;

@@ -9,6 +9,7 @@
 #include "window_frame.h"
 #include "gdi_paint.h"
 #include "menu_loop.h"
+#include "message_queue.h"
 #include "window_manager.h"
 
 using namespace win32::internal;
@@ -115,7 +116,7 @@ LRESULT OnWindowPosChanged(HWND hwnd, const WINDOWPOS* pos) {
     return 0;
 }
 
-// WM_SYSCOMMAND: close, minimise, maximise and restore; SC_KEYMENU with Space and
+// WM_SYSCOMMAND: close, minimise, maximise, restore and move; SC_KEYMENU with Space and
 // SC_MOUSEMENU open the system menu.
 LRESULT OnSysCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
     if (HandleMenuSysCommand(hwnd, command, lParam)) return 0;
@@ -131,6 +132,9 @@ LRESULT OnSysCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
             return 0;
         case SC_RESTORE:
             ShowWindow(hwnd, SW_RESTORE);
+            return 0;
+        case SC_MOVE:
+            if (!IsIconic(hwnd) && !IsZoomed(hwnd)) FrameMoveLoop(hwnd);
             return 0;
         default:
             return 0;
@@ -152,9 +156,18 @@ LRESULT OnSysKeyDown(HWND hwnd, WPARAM key, LPARAM lParam) {
     return 0;
 }
 
-// WM_SYSCHAR: Alt+Space opens the system menu of the top-level window.
-LRESULT OnSysChar(HWND hwnd, WPARAM ch) {
-    if (ch == u' ') SendMessageW(RootOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, u' ');
+// WM_SYSCHAR: a character typed with Alt goes to the top-level window's menu as
+// SC_KEYMENU (Alt+Space opens the system menu; another character is a menu mnemonic).
+LRESULT OnSysChar(HWND hwnd, WPARAM ch, LPARAM lParam) {
+    if ((lParam & kAltDown) && ch != u'\t' && ch != 0x1B)
+        SendMessageW(RootOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(ch));
+    return 0;
+}
+
+// WM_SYSKEYUP: Alt pressed and released alone enters the menu by keyboard, as F10 does.
+LRESULT OnSysKeyUp(HWND hwnd, WPARAM key) {
+    if (key == VK_MENU && AltReleasedAlone() && !KeyDown(VK_CONTROL) && !KeyDown(VK_SHIFT))
+        SendMessageW(RootOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
     return 0;
 }
 
@@ -318,7 +331,9 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         case WM_SYSKEYDOWN:
             return OnSysKeyDown(hWnd, wParam, lParam);
         case WM_SYSCHAR:
-            return OnSysChar(hWnd, wParam);
+            return OnSysChar(hWnd, wParam, lParam);
+        case WM_SYSKEYUP:
+            return OnSysKeyUp(hWnd, wParam);
         case WM_KEYDOWN:
             return OnKeyDown(hWnd, wParam);
         case WM_KEYUP:

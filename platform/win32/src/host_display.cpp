@@ -60,6 +60,7 @@ public:
             shown.insert(hwnd);
             auto seen = titles_.find(hwnd);
             const bool retitled = seen == titles_.end() || seen->second != w->text;
+            if (presented_.count(hwnd)) FollowMove(hwnd);
             if (!w->surface->dirty && !retitled && presented_.count(hwnd)) continue;
             Present(hwnd);
         }
@@ -70,6 +71,7 @@ public:
             }
             backend_->Destroy(IdOf(*it));
             titles_.erase(*it);
+            placed_.erase(*it);
             it = presented_.erase(it);
         }
         WriteStateFile();
@@ -159,6 +161,25 @@ public:
     }
 
 private:
+    // A main window that the program moved (SetWindowPos, the keyboard's Move) moves its
+    // real window by as much; a popup is placed afresh whenever it is presented.
+    void FollowMove(HWND hwnd) {
+        Window* w = FindWindowObject(hwnd);
+        if (!w || IsPopupWindow(w) || !backend_->HasRealInput()) return;
+        const POINT now = ClientOriginOnScreen(w);
+        auto placed = placed_.find(hwnd);
+        if (placed == placed_.end()) {
+            placed_[hwnd] = now;
+            return;
+        }
+        const POINT before = placed->second;
+        if (now.x == before.x && now.y == before.y) return;
+        placed->second = now;
+        int x = 0, y = 0;
+        if (backend_->Position(IdOf(hwnd), x, y))
+            backend_->Move(IdOf(hwnd), x + (now.x - before.x), y + (now.y - before.y));
+    }
+
     void Present(HWND hwnd) {
         Window* w = FindWindowObject(hwnd);
         display::WindowFrame frame;
@@ -205,6 +226,8 @@ private:
         backend_->Present(frame);
         if (Window* again = FindWindowObject(hwnd))
             if (again->surface) again->surface->dirty = false;
+        if (!presented_.count(hwnd))
+            if (Window* again = FindWindowObject(hwnd)) placed_[hwnd] = ClientOriginOnScreen(again);
         presented_.insert(hwnd);
         if (Window* again = FindWindowObject(hwnd)) titles_[hwnd] = again->text;
     }
@@ -402,6 +425,7 @@ private:
     std::set<HWND> presented_;
     bool focusLeft_ = false;  // a main window lost the keyboard in the last batch of events
     std::map<HWND, std::u16string> titles_;  // the title each real window shows
+    std::map<HWND, POINT> placed_;  // where each main window's client area was when presented
     std::map<int, int> down_;
     std::set<int> textOnly_;   // keys held whose character comes from the desktop's text
     bool translated_ = false;  // the last key pressed gives its own character

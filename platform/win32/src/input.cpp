@@ -56,6 +56,7 @@ struct InputState {
     unsigned long long nextSerial = 1;
     POINT cursor{};
     LastPress lastPress;
+    bool altAlone = false;  // Alt went down and nothing else was pressed since
 };
 
 InputState& Input() {
@@ -244,6 +245,11 @@ bool MakeMessage(const HardwareEvent& event, MSG* msg) {
 // Takes the event: the synchronous key state and the double-click memory follow it.
 void Commit(const HardwareEvent& event, const MSG* msg) {
     InputState& input = Input();
+    if (event.kind == EventKind::Key && !event.up)
+        input.altAlone =
+            GenericKey(event.vk) == VK_MENU && (input.altAlone || !IsDown(input.keys, VK_MENU));
+    else if (event.kind == EventKind::Button && !event.up)
+        input.altAlone = false;
     input.keys = KeysAfter(event);
     if (event.kind != EventKind::Button || event.up || msg == nullptr) return;
     const bool client = msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST;
@@ -524,6 +530,12 @@ UINT QueuedInputKinds() noexcept {
         }
     }
     return kinds;
+}
+
+bool AltReleasedAlone() noexcept {
+    const bool alone = Input().altAlone;
+    Input().altAlone = false;
+    return alone;
 }
 
 POINT CursorPosition() noexcept {

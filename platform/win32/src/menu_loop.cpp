@@ -16,6 +16,7 @@
 
 #include "menu_loop.h"
 #include "menu_model.h"
+#include "message_queue.h"
 #include "popup_menu.h"
 #include "window_manager.h"
 
@@ -52,6 +53,7 @@ struct MenuTracking {
     std::optional<RECT> exclude;    // TPMPARAMS: screen area the menu must not cover
     DWORD boxPressTime = 0;         // a system menu opened by a press on its box: when
     bool openedFromBox = false;
+    bool byKeyboard = false;  // opened from the keyboard: its first item is highlighted
 };
 
 MenuTracking* g_active = nullptr;
@@ -364,7 +366,14 @@ bool OnKeyDown(MenuTracking& t, const MSG& msg) {
             }
             return true;
         case VK_RETURN:
-            if (current >= 0) Choose(t, level, current, false);
+            if (current >= 0) {
+                // Enter on a greyed or disabled command closes the menu, choosing nothing.
+                const MenuItem* item = ItemAt(menu, current);
+                if (item && !item->IsChoosable() && !item->subMenu)
+                    t.ended = true;
+                else
+                    Choose(t, level, current, false);
+            }
             return true;
         case VK_F10:
             t.ended = true;
@@ -506,6 +515,8 @@ std::optional<UINT> RunMenuLoop(MenuTracking& t, HMENU menu, POINT at) {
         SendMessageW(t.owner, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
     }
     const bool opened = !t.ended && OpenLevel(t, menu, at, t.flags, -1);
+    if (opened && t.byKeyboard && PopupHighlight(t.levels.front().window) < 0)
+        Highlight(t, 0, FirstSelectable(menu, 0, 1), false);
     if (opened) {
         scope.Capture(t.levels.front().window);
         while (!t.ended) {
@@ -575,6 +586,7 @@ bool RunSystemMenu(HWND hwnd, POINT at, bool byMouse, bool fromBox) {
     t.boxPressTime = GetTickCount();
     t.flags = TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON;
     t.systemMenu = true;
+    t.byKeyboard = !byMouse;
     const std::optional<UINT> chosen = RunMenuLoop(t, menu, at);
     if (chosen && IsWindow(hwnd)) {
         PostMessageW(hwnd, WM_SYSCOMMAND, *chosen, byMouse ? MAKELPARAM(at.x, at.y) : 0);
@@ -589,19 +601,98 @@ bool TrackSystemMenu(HWND hwnd, POINT at, bool byMouse) {
 }
 
 POINT SystemMenuPosition(HWND hwnd) {
-    // The top of the client area is the caption's bottom edge; the left is the frame's
-    // inner edge, where the system-menu box starts.
+    // Below the caption (the top of the client area), from the window's left edge.
     POINT origin{0, 0};
     ClientToScreen(hwnd, &origin);
+    RECT window{};
+    if (GetWindowRect(hwnd, &window) && !(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD))
+        origin.x = window.left;
     return origin;
 }
+
+namespace {
+
+// F10 or Alt alone in a window without a menu bar: the keyboard goes to the system menu's
+// place in the caption until a key opens the menu (Enter, Space, Down, Up) or leaves
+// (Esc, F10, Alt, a click); no key reaches the window meanwhile.
+void RunMenuBarMode(HWND hwnd) {
+    if (!(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_SYSMENU) || g_active) return;
+    SendMessageW(hwnd, WM_ENTERMENULOOP, FALSE, 0);
+    bool open = false, done = false, altPending = false;
+    while (!done && IsWindow(hwnd)) {
+        MSG msg{};
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            WaitMessage();
+            continue;
+        }
+        switch (msg.message) {
+            case WM_QUIT:
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                done = true;
+                break;
+            case WM_KEYDOWN:
+            case WM_SYSKEYDOWN:
+                switch (msg.wParam) {
+                    case VK_RETURN:
+                    case VK_SPACE:
+                    case VK_DOWN:
+                    case VK_UP:
+                        open = done = true;
+                        break;
+                    case VK_ESCAPE:
+                    case VK_F10:
+                        done = true;
+                        break;
+                    case VK_MENU:
+                        if (!(msg.lParam & 0x40000000)) altPending = true;
+                        break;
+                    case VK_LEFT:
+                    case VK_RIGHT:
+                    case VK_SHIFT:
+                    case VK_CONTROL:
+                        break;
+                    default:
+                        TranslateMessage(&msg);  // a letter: a mnemonic on the bar
+                        break;
+                }
+                if (msg.wParam != VK_MENU) altPending = false;
+                break;
+            case WM_KEYUP:
+            case WM_SYSKEYUP:
+                if (msg.wParam == VK_MENU && altPending) done = true;
+                break;
+            case WM_CHAR:
+            case WM_SYSCHAR:
+                // The bar holds the system menu alone, which has no mnemonic there.
+                done = true;
+                break;
+            default:
+                if (IsMouseMessage(msg.message) && msg.message != WM_MOUSEMOVE &&
+                    msg.message != WM_NCMOUSEMOVE) {
+                    done = true;
+                    PostMessageAtFront(msg);  // the click goes where it was meant to go
+                } else if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) {
+                    DispatchMessageW(&msg);
+                }
+                break;
+        }
+    }
+    if (IsWindow(hwnd)) SendMessageW(hwnd, WM_EXITMENULOOP, FALSE, 0);
+    if (open && IsWindow(hwnd)) TrackSystemMenu(hwnd, SystemMenuPosition(hwnd), false);
+}
+
+}  // namespace
 
 bool HandleMenuSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     switch (wParam & 0xFFF0) {
         case SC_KEYMENU:
-            // Alt+Space opens the system menu; other keys would pick from a menu bar,
-            // which this layer does not draw.
-            if (lParam == u' ') TrackSystemMenu(hwnd, SystemMenuPosition(hwnd), false);
+            // Alt+Space opens the system menu; F10 or Alt alone (no character) enter the
+            // keyboard's menu mode. A window has no menu bar here, so any other character
+            // finds no mnemonic and does nothing.
+            if (lParam == u' ')
+                TrackSystemMenu(hwnd, SystemMenuPosition(hwnd), false);
+            else if (lParam == 0)
+                RunMenuBarMode(hwnd);
             return true;
         case SC_MOUSEMENU:
             RunSystemMenu(hwnd, SystemMenuPosition(hwnd), true, true);
@@ -649,6 +740,7 @@ BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, 
     win32::internal::MenuTracking t;
     t.owner = hwnd;
     t.flags = uFlags;
+    t.byKeyboard = win32::internal::DispatchingKeyboardInput();
     if (lptpm) t.exclude = lptpm->rcExclude;
     const std::optional<UINT> chosen = win32::internal::RunMenuLoop(t, hMenu, POINT{x, y});
     if (uFlags & TPM_RETURNCMD) return chosen ? static_cast<BOOL>(*chosen) : 0;

@@ -323,6 +323,14 @@ BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
 // DispatchMessageW: calls the window procedure of the message's window; a WM_TIMER
 // carrying the TIMERPROC of its timer calls that instead. Thread messages and stale
 // windows give 0.
+namespace {
+int g_keyboardDispatches = 0;  // keyboard messages being dispatched, nested
+}  // namespace
+
+bool win32::internal::DispatchingKeyboardInput() noexcept {
+    return g_keyboardDispatches > 0;
+}
+
 LRESULT WINAPI DispatchMessageW(const MSG* lpMsg) {
     if (lpMsg == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -342,6 +350,14 @@ LRESULT WINAPI DispatchMessageW(const MSG* lpMsg) {
     }
     WNDPROC proc = window->proc;
     if (proc == nullptr) return 0;
+    const bool keyboard = lpMsg->message >= WM_KEYFIRST && lpMsg->message <= WM_KEYLAST;
+    struct Counting {
+        bool on;
+        explicit Counting(bool counting) noexcept : on(counting) { g_keyboardDispatches += on; }
+        ~Counting() { g_keyboardDispatches -= on; }
+        Counting(const Counting&) = delete;
+        Counting& operator=(const Counting&) = delete;
+    } counting(keyboard);
     return proc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 

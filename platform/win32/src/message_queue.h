@@ -31,6 +31,9 @@ struct MessageFilter {
 void PostMessageAtFront(const MSG& msg);
 // Notes that input of the QS_* kinds arrived, for GetQueueStatus.
 void NoteArrival(UINT kinds) noexcept;
+// Whether DispatchMessageW is delivering a keyboard message now (a menu opened meanwhile
+// was opened from the keyboard).
+bool DispatchingKeyboardInput() noexcept;
 
 // input.cpp: the next keyboard or mouse message made from queued hardware input that
 // the filter accepts. With remove, the input is taken from the queue and the key state
@@ -38,6 +41,9 @@ void NoteArrival(UINT kinds) noexcept;
 bool NextInputMessage(MSG* msg, const MessageFilter& filter, bool remove);
 // The QS_KEY / QS_MOUSEMOVE / QS_MOUSEBUTTON bits of the hardware input now queued.
 UINT QueuedInputKinds() noexcept;
+// Whether the Alt key released last was pressed and released with nothing else pressed in
+// between (asked once, on its release).
+bool AltReleasedAlone() noexcept;
 // The cursor position in screen coordinates.
 POINT CursorPosition() noexcept;
 // Clears key state, hardware input, the cursor and the double-click memory.

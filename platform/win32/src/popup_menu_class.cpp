@@ -60,6 +60,14 @@ PopupWindow* FindPopup(HWND hwnd) noexcept {
     return it == popups.end() ? nullptr : &it->second;
 }
 
+// The highlighted item of a shown menu carries MF_HILITE, as GetMenuState reports it.
+void MarkHilite(HMENU menu, int position, bool on) noexcept {
+    Menu* model = FindMenuObject(menu);
+    if (!model || position < 0 || static_cast<size_t>(position) >= model->items.size()) return;
+    UINT& state = model->items[static_cast<size_t>(position)].state;
+    state = on ? (state | MF_HILITE) : (state & ~static_cast<UINT>(MF_HILITE));
+}
+
 // The label (before the tab) and the shortcut (after it) of an item's text.
 std::u16string LabelOf(const std::u16string& text) {
     return text.substr(0, text.find(u'\t'));
@@ -277,6 +285,8 @@ LRESULT CALLBACK PopupMenuWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
             break;
         }
         case WM_NCDESTROY:
+            if (const PopupWindow* popup = FindPopup(hwnd))
+                MarkHilite(popup->menu, popup->highlight, false);
             Popups().erase(hwnd);
             break;
         case MN_GETHMENU: {
@@ -340,7 +350,9 @@ void SetPopupHighlight(HWND hwnd, int position) {
     if (!popup || popup->highlight == position) return;
     RECT rect;
     if (PopupItemRect(hwnd, popup->highlight, &rect)) InvalidateRect(hwnd, &rect, FALSE);
+    MarkHilite(popup->menu, popup->highlight, false);
     popup->highlight = position;
+    MarkHilite(popup->menu, position, true);
     if (PopupItemRect(hwnd, position, &rect)) InvalidateRect(hwnd, &rect, FALSE);
 }
 

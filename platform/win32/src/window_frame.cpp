@@ -83,6 +83,86 @@ LRESULT FrameNcLButtonDown(HWND hwnd, WPARAM hitTest, LPARAM screenPoint) {
 }
 
 // Whether the close box of the window is being pressed
+void FrameMoveLoop(HWND hwnd) {
+    if (!IsWindow(hwnd) || (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) return;
+    RECT start{};
+    GetWindowRect(hwnd, &start);
+    SendMessageW(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+    SetCapture(hwnd);
+    // The pointer goes to the middle of the caption, where a person would take the window.
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    POINT grip{(start.left + start.right) / 2,
+               start.top + GetSystemMetrics(SM_CYFIXEDFRAME) + caption / 2};
+    SetCursorPos(grip.x, grip.y);
+    POINT offset{grip.x - start.left, grip.y - start.top};
+    bool done = false;
+    auto moveTo = [&](int x, int y) {
+        RECT now{};
+        GetWindowRect(hwnd, &now);
+        RECT proposed{x, y, x + (now.right - now.left), y + (now.bottom - now.top)};
+        SendMessageW(hwnd, WM_MOVING, 0, reinterpret_cast<LPARAM>(&proposed));
+        SetWindowPos(hwnd, nullptr, proposed.left, proposed.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    while (!done && IsWindow(hwnd)) {
+        MSG msg{};
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            WaitMessage();
+            continue;
+        }
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+            RECT now{};
+            GetWindowRect(hwnd, &now);
+            int dx = 0, dy = 0;
+            switch (msg.wParam) {
+                case VK_LEFT:
+                    dx = -8;
+                    break;
+                case VK_RIGHT:
+                    dx = 8;
+                    break;
+                case VK_UP:
+                    dy = -8;
+                    break;
+                case VK_DOWN:
+                    dy = 8;
+                    break;
+                case VK_RETURN:
+                    done = true;
+                    break;
+                case VK_ESCAPE:
+                    moveTo(start.left, start.top);
+                    done = true;
+                    break;
+                default:
+                    break;
+            }
+            if (dx || dy) {
+                moveTo(now.left + dx, now.top + dy);
+                GetWindowRect(hwnd, &now);
+                SetCursorPos(now.left + offset.x, now.top + offset.y);
+            }
+        } else if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+            // key releases and characters belong to the loop too
+        } else if (IsMouseMessage(msg.message)) {
+            const POINT at = ScreenPointOf(msg);
+            if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) {
+                moveTo(at.x - offset.x, at.y - offset.y);
+            } else if (msg.message != WM_MOUSEWHEEL) {
+                done = true;  // a click keeps the window where it is
+            }
+        } else {
+            DispatchMessageW(&msg);
+        }
+    }
+    if (GetCapture() == hwnd) ReleaseCapture();
+    if (IsWindow(hwnd)) SendMessageW(hwnd, WM_EXITSIZEMOVE, 0, 0);
+}
+
 bool IsCloseBoxPressed(HWND hwnd) noexcept {
     return hwnd != nullptr && hwnd == g_pressedCloseBox;
 }

@@ -104,6 +104,9 @@ public:
     // Removes a window.
     virtual void Destroy(uint64_t id) = 0;
 
+    // Moves a presented window's frame to a place on the screen (the program moved it).
+    virtual void Move(uint64_t /*id*/, int /*x*/, int /*y*/) {}
+
     // Where a window's frame lies on the screen now (a person may have moved it); false
     // for a window that was never presented.
     virtual bool Position(uint64_t id, int& x, int& y) const noexcept = 0;
