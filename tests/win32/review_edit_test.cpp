@@ -15,7 +15,6 @@ class ReviewEdit : public EditFixture {};
 // control at a word boundary, so the whole text stays in view; with it, the line stays
 // one line and scrolls sideways.
 TEST_F(ReviewEdit, MultiLineWithoutAutoHScrollWrapsLongLines) {
-    GTEST_SKIP() << "not supported yet: word wrap in multi-line controls without ES_AUTOHSCROLL";
     const char16_t* text =
         u"the quick brown fox jumps over the lazy dog and keeps running far away from here";
     const struct {

@@ -492,6 +492,9 @@ LRESULT OnNcCreate(HWND hwnd, LPARAM lParam) {
     if (!create) return FALSE;
     auto* state = new EditState(hwnd, (create->style & ES_MULTILINE) != 0);
     SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(state));
+    // A multi-line control that does not scroll sideways wraps its lines.
+    if ((create->style & ES_MULTILINE) && !(create->style & ES_AUTOHSCROLL))
+        state->model.SetWrapper(&state->wrapper);
     try {
         if (create->lpszName && !IS_INTRESOURCE(create->lpszName)) {
             std::u16string text(create->lpszName);
@@ -727,6 +730,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             state->font = reinterpret_cast<HFONT>(wParam);
             state->layout.Reset();  // the widths were measured in the old font
             state->fontMeasured = false;
+            EditViewChanged(*state, true);
             if (state->focused) EditCreateCaret(*state);
             EditRefresh(*state, true);
             if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
@@ -740,6 +744,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             InvalidateRect(hwnd, nullptr, TRUE);
             return DefWindowProcW(hwnd, msg, wParam, lParam);
         case WM_SIZE:
+            EditViewChanged(*state, false);
             EditRefresh(*state, true);
             return 0;
         case WM_ERASEBKGND:

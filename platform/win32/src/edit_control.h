@@ -14,9 +14,22 @@
 
 namespace win32::internal {
 
+struct EditState;
+
+// Word wrap for a multi-line control without ES_AUTOHSCROLL: rows as wide as the text area.
+class EditRowWrapper final : public LineWrapper {
+public:
+    explicit EditRowWrapper(EditState& state) noexcept : state_(state) {}
+    size_t RowEnd(const std::u16string& text, size_t start) override;
+    int width = -1;  // the width rows are cut to; -1: not known yet
+
+private:
+    EditState& state_;
+};
+
 struct EditState {
     EditState(HWND window, bool multiline) noexcept
-        : hwnd(window), model(multiline), layout(model) {
+        : hwnd(window), model(multiline), layout(model), wrapper(*this) {
         model.SetListener(&layout);
     }
     EditState(const EditState&) = delete;
@@ -24,7 +37,8 @@ struct EditState {
 
     HWND hwnd;
     EditTextModel model;
-    EditLayout layout;     // the measured widths of the lines, kept in step with the model
+    EditLayout layout;  // the measured widths of the lines, kept in step with the model
+    EditRowWrapper wrapper;
     HFONT font = nullptr;  // WM_SETFONT; null: the system font
     // The font's metrics, measured on first use after WM_SETFONT, and whether a device
     // context could be had for it (without a display a fixed cell stands in).
@@ -55,6 +69,11 @@ int EditLineHeight(EditState& state);
 // Scrolls by whole average character widths and lines, as far as the text reaches.
 void EditScrollBy(EditState& state, int columns, int lines);
 size_t EditLinesPerPage(EditState& state);
+
+// The width that rows wrap to: the client area's less the margins.
+int EditWrapWidth(EditState& state) noexcept;
+// WM_SIZE and WM_SETFONT: a wrapping control cuts its rows again when their width changed.
+void EditViewChanged(EditState& state, bool fontChanged) noexcept;
 
 // After any change of text or selection: scroll the caret into view when asked, repaint
 // and move the caret.

@@ -319,6 +319,30 @@ EditLineLayout EditLayout::LayOutSpan(const EditMeasure& m, size_t line, int fro
     return layout;
 }
 
+size_t EditLayout::WrapRow(const EditMeasure& m, size_t start, int width) {
+    Prepare(m);
+    const std::u16string& text = model_.Text();
+    const size_t n = text.size();
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    size_t breakAt = kNone;  // just after the last space or tab of the row
+    int x = 0;
+    for (size_t i = start; i < n; ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') return i;
+        if (width <= 0) continue;
+        if (c == u' ' || c == u'\t') {
+            x = Step(m, i, x);
+            breakAt = i + 1;
+            continue;
+        }
+        if (IsLowSurrogate(c) && i > start && IsHighSurrogate(text[i - 1])) continue;
+        const int next = x + Advance(m, i);
+        if (next > width && i > start) return breakAt != kNone ? breakAt : i;
+        x = next;
+    }
+    return n;
+}
+
 int EditLayout::LineWidth(const EditMeasure& m, size_t line) {
     return XOfColumn(m, line, model_.LineLength(line));
 }

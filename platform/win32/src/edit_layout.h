@@ -83,6 +83,13 @@ public:
     // The width of a whole line.
     int LineWidth(const EditMeasure& m, size_t line);
 
+    // Word wrap: where the row that begins at start ends when rows are width wide (see
+    // LineWrapper::RowEnd). A row breaks after the last space or tab that comes before the
+    // first unit that passes the width; spaces may hang past the width; a word wider than a
+    // row breaks before the unit that passes it. Without a width (0 or less) rows end only
+    // at line breaks.
+    size_t WrapRow(const EditMeasure& m, size_t start, int width);
+
 private:
     struct Chunk {
         uint32_t units = 0;

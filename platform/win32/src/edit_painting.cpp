@@ -136,6 +136,26 @@ void DrawUnits(HDC dc, int x0, int y, const EditLineLayout& layout, size_t from,
 
 }  // namespace
 
+int EditWrapWidth(EditState& state) noexcept {
+    const RECT rc = ClientOf(state.hwnd);
+    return static_cast<int>(rc.right - rc.left) - 2 * kMargin;
+}
+
+void EditViewChanged(EditState& state, bool fontChanged) noexcept {
+    if (!state.model.Wrapping()) return;
+    const int width = EditWrapWidth(state);
+    if (!fontChanged && width == state.wrapper.width) return;
+    state.wrapper.width = width;
+    state.model.Rewrap();
+}
+
+size_t EditRowWrapper::RowEnd(const std::u16string&, size_t start) {
+    if (width < 0) width = EditWrapWidth(state_);
+    EditDC dc(state_);
+    const FontMetrics metrics = MetricsOf(state_, dc);
+    return state_.layout.WrapRow(MeasureOf(state_, dc, metrics), start, width);
+}
+
 int EditLineHeight(EditState& state) {
     EditDC dc(state);
     return MetricsOf(state, dc).height;
@@ -197,7 +217,7 @@ void EditScrollCaretIntoView(EditState& state) {
     const int width = std::max(1, static_cast<int>(rc.right - rc.left) - 2 * kMargin - 1);
     if (caretX < state.scrollX) state.scrollX = caretX;
     if (caretX > state.scrollX + width) state.scrollX = caretX - width;
-    if (state.scrollX < 0) state.scrollX = 0;
+    if (state.scrollX < 0 || model.Wrapping()) state.scrollX = 0;  // wrapped rows fit
 }
 
 void EditScrollBy(EditState& state, int columns, int lines) {

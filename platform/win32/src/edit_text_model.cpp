@@ -226,8 +226,80 @@ size_t EditTextModel::Room() const noexcept {
 }
 
 void EditTextModel::LinesChanged(size_t pos, size_t removed, size_t inserted) noexcept {
-    if (lineCacheValid_ && multiline_) UpdateLineStarts(pos, removed, inserted);
+    if (lineCacheValid_ && multiline_) {
+        if (wrapper_) {
+            try {
+                UpdateRows(pos, removed, inserted);
+            } catch (...) {
+                lineCacheValid_ = false;  // built again on the next question
+            }
+        } else {
+            UpdateLineStarts(pos, removed, inserted);
+        }
+    }
     if (listener_) listener_->TextChanged(pos, removed, inserted);
+}
+
+void EditTextModel::SetWrapper(LineWrapper* wrapper) noexcept {
+    wrapper_ = multiline_ ? wrapper : nullptr;
+    lineCacheValid_ = false;
+}
+
+std::pair<size_t, bool> EditTextModel::NextRow(size_t start) const {
+    size_t end = std::min(wrapper_->RowEnd(text_, start), text_.size());
+    if (end >= text_.size()) return {text_.size(), false};
+    if (IsLineBreakAt(end)) return {end + 2, false};
+    if (end <= start) end = NextPosition(start);  // a row holds one character at least
+    return {end, true};
+}
+
+void EditTextModel::UpdateRows(size_t pos, size_t removed, size_t inserted) {
+    std::vector<size_t>& starts = lineStarts_;
+    std::vector<bool>& soft = softStarts_;
+    // The row holding the change, and the one before when a wrap began it: the start of its
+    // first word may now fit there.
+    size_t row =
+        static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin()) -
+        1;
+    if (row > 0 && soft[row]) --row;
+    // Rows that began after the change keep their starts, moved by the change.
+    size_t kept = row + 1;
+    while (kept < starts.size() && starts[kept] <= pos + removed) ++kept;
+    for (size_t k = kept; k < starts.size(); ++k) starts[k] = starts[k] - removed + inserted;
+
+    std::vector<size_t> fresh;
+    std::vector<bool> freshSoft;
+    size_t start = starts[row];
+    size_t match = kept;
+    for (;;) {
+        const auto [next, wrapped] = NextRow(start);
+        if (next >= text_.size() && !(next == text_.size() && !wrapped && next > start &&
+                                      next >= 2 && IsLineBreakAt(next - 2))) {
+            match = starts.size();  // the rows run to the end of the text
+            break;
+        }
+        if (next > pos + inserted) {
+            while (match < starts.size() && starts[match] < next) ++match;
+            if (match < starts.size() && starts[match] == next && soft[match] == wrapped) break;
+        }
+        fresh.push_back(next);
+        freshSoft.push_back(wrapped);
+        start = next;
+    }
+    starts.erase(starts.begin() + static_cast<std::ptrdiff_t>(row + 1),
+                 starts.begin() + static_cast<std::ptrdiff_t>(match));
+    starts.insert(starts.begin() + static_cast<std::ptrdiff_t>(row + 1), fresh.begin(),
+                  fresh.end());
+    soft.erase(soft.begin() + static_cast<std::ptrdiff_t>(row + 1),
+               soft.begin() + static_cast<std::ptrdiff_t>(match));
+    soft.insert(soft.begin() + static_cast<std::ptrdiff_t>(row + 1), freshSoft.begin(),
+                freshSoft.end());
+}
+
+bool EditTextModel::EndsWithBreak(size_t line) const {
+    BuildLineCache();
+    if (line + 1 >= lineStarts_.size()) return false;
+    return !(wrapper_ && softStarts_[line + 1]);
 }
 
 void EditTextModel::UpdateLineStarts(size_t pos, size_t removed, size_t inserted) noexcept {
@@ -253,6 +325,23 @@ void EditTextModel::UpdateLineStarts(size_t pos, size_t removed, size_t inserted
 void EditTextModel::BuildLineCache() const {
     if (lineCacheValid_) return;
     std::vector<size_t> starts{0};
+    if (wrapper_) {
+        std::vector<bool> soft{false};
+        size_t start = 0;
+        for (;;) {
+            const auto [next, wrapped] = NextRow(start);
+            if (next >= text_.size() && !(next == text_.size() && !wrapped && next > start &&
+                                          next >= 2 && IsLineBreakAt(next - 2)))
+                break;
+            starts.push_back(next);
+            soft.push_back(wrapped);
+            start = next;
+        }
+        lineStarts_.swap(starts);
+        softStarts_.swap(soft);
+        lineCacheValid_ = true;
+        return;
+    }
     if (multiline_) {
         for (size_t i = 0; i + 1 < text_.size(); ++i) {
             if (text_[i] == u'\r' && text_[i + 1] == u'\n') {
@@ -285,8 +374,9 @@ size_t EditTextModel::LineStart(size_t line) const {
 size_t EditTextModel::LineLength(size_t line) const {
     BuildLineCache();
     if (line >= lineStarts_.size()) return 0;
-    const size_t end = line + 1 < lineStarts_.size() ? lineStarts_[line + 1] - 2 : text_.size();
-    return end - lineStarts_[line];
+    if (line + 1 >= lineStarts_.size()) return text_.size() - lineStarts_[line];
+    const bool wrapped = wrapper_ && softStarts_[line + 1];
+    return lineStarts_[line + 1] - (wrapped ? 0 : 2) - lineStarts_[line];
 }
 
 size_t EditTextModel::PreviousPosition(size_t pos) const noexcept {

@@ -30,6 +30,18 @@ protected:
     ~TextChangeListener() = default;
 };
 
+// Cuts a model's lines into rows no wider than the view, for word wrap.
+class LineWrapper {
+public:
+    // Where the row that begins at start ends: the position of the CR of a CR LF pair or the
+    // text's end when the rest of the line fits, else the first unit of the next row
+    // (greater than start).
+    virtual size_t RowEnd(const std::u16string& text, size_t start) = 0;
+
+protected:
+    ~LineWrapper() = default;
+};
+
 class EditTextModel {
 public:
     static constexpr size_t kDefaultLimit = 32767;
@@ -48,6 +60,17 @@ public:
 
     // The one listener to the model's changes (null: none).
     void SetListener(TextChangeListener* listener) noexcept { listener_ = listener; }
+
+    // Word wrap of a multi-line model: with a wrapper, the lines below are the rows it cuts
+    // (a row that a wrap begins has no line break before it); null turns wrap off. After
+    // each change only the rows from the one before the change on are cut again, until a
+    // row begins where one began before.
+    void SetWrapper(LineWrapper* wrapper) noexcept;
+    bool Wrapping() const noexcept { return wrapper_ != nullptr; }
+    // Every row is cut again on next use (the view's width or font changed).
+    void Rewrap() noexcept { lineCacheValid_ = false; }
+    // Whether a line (row) ends with a line break (rather than a wrap or the text's end).
+    bool EndsWithBreak(size_t line) const;
 
     // Text
     const std::u16string& Text() const noexcept { return text_; }
@@ -146,6 +169,10 @@ private:
     // Then tells the listener.
     void LinesChanged(size_t pos, size_t removed, size_t inserted) noexcept;
     void UpdateLineStarts(size_t pos, size_t removed, size_t inserted) noexcept;
+    void UpdateRows(size_t pos, size_t removed, size_t inserted);
+    // The start of the row after the one that begins at start, and whether a wrap (rather
+    // than a line break) begins it; the text's length when it is the last.
+    std::pair<size_t, bool> NextRow(size_t start) const;
     void BuildLineCache() const;
 
     bool multiline_ = false;
@@ -160,7 +187,9 @@ private:
     Run run_ = Run::None;
 
     TextChangeListener* listener_ = nullptr;
+    LineWrapper* wrapper_ = nullptr;
     mutable std::vector<size_t> lineStarts_;  // start of each line, cached
+    mutable std::vector<bool> softStarts_;    // with wrap: whether a wrap begins each line
     mutable bool lineCacheValid_ = false;
 };
 
