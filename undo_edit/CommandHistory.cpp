@@ -1,8 +1,11 @@
 // The command history: two stacks of owned command pointers. A command is on at most one stack at a
 // time; Undo and Redo move it between them only after its Unexecute or Execute has returned, and
 // they reserve the slot on the other stack first, so that running out of memory can neither lose a
-// command nor leave the history out of step with the text.
+// command nor leave the history out of step with the text. A change about to be made is recorded
+// as pending: the redo stack is set aside until the change is known to have happened.
 #include "PalimpCommands.h"
+
+#include <algorithm>
 
 template <class TCommand>
 CCommandHistoryT<TCommand>::CCommandHistoryT() noexcept {}
@@ -11,39 +14,63 @@ template <class TCommand>
 CCommandHistoryT<TCommand>::~CCommandHistoryT() {
     ClearStack(m_undoStack);
     ClearStack(m_redoStack);
+    ClearStack(m_redoAside);
 }
 
 // Moves the top command of one stack to the other after running one of its operations.
 template <class TCommand>
-static bool MoveTopCommand(std::deque<TCommand*>& from, std::deque<TCommand*>& to,
-                           void (TCommand::*pOperation)()) {
-    if (from.empty()) return false;
+bool CCommandHistoryT<TCommand>::MoveTopCommand(CStack& from, CStack& to, bool bUndo) {
+    if (from.empty() || m_bRunning) return false;
     TCommand* pCommand = from.back();
     to.push_back(nullptr);  // the slot; if this throws, nothing has changed
+    m_bRunning = true;
     try {
-        (pCommand->*pOperation)();
+        if (bUndo)
+            pCommand->Unexecute();
+        else
+            pCommand->Execute();
     } catch (...) {
         to.pop_back();  // the command stays on top of its own stack
+        EndRun();
         throw;
     }
     to.back() = pCommand;
     from.pop_back();
+    ++m_nGeneration;
+    EndRun();
     return true;
 }
 
 template <class TCommand>
+bool CCommandHistoryT<TCommand>::RefuseWhileRunning(TCommand* pCommand) noexcept {
+    if (!m_bRunning) return false;
+    delete pCommand;
+    m_bRefusedWhileRunning = true;
+    return true;
+}
+
+template <class TCommand>
+void CCommandHistoryT<TCommand>::EndRun() noexcept {
+    m_bRunning = false;
+    if (m_bRefusedWhileRunning) {
+        m_bRefusedWhileRunning = false;
+        Clear();
+    }
+}
+
+template <class TCommand>
 bool CCommandHistoryT<TCommand>::Undo() {
-    return MoveTopCommand(m_undoStack, m_redoStack, &TCommand::Unexecute);
+    return MoveTopCommand(m_undoStack, m_redoStack, true);
 }
 
 template <class TCommand>
 bool CCommandHistoryT<TCommand>::Redo() {
-    return MoveTopCommand(m_redoStack, m_undoStack, &TCommand::Execute);
+    return MoveTopCommand(m_redoStack, m_undoStack, false);
 }
 
 template <class TCommand>
 void CCommandHistoryT<TCommand>::RecordCommand(TCommand* pCommand) {
-    if (pCommand == nullptr) return;
+    if (pCommand == nullptr || RefuseWhileRunning(pCommand)) return;
     try {
         m_undoStack.push_back(pCommand);
     } catch (...) {
@@ -51,25 +78,93 @@ void CCommandHistoryT<TCommand>::RecordCommand(TCommand* pCommand) {
         throw;
     }
     ClearStack(m_redoStack);
+    ++m_nGeneration;
 }
 
 template <class TCommand>
 void CCommandHistoryT<TCommand>::RecordAndExecute(TCommand* pCommand) {
-    if (pCommand == nullptr) return;
+    if (pCommand == nullptr || RefuseWhileRunning(pCommand)) return;
     try {
         m_undoStack.push_back(pCommand);
     } catch (...) {
         delete pCommand;
         throw;
     }
+    m_bRunning = true;
     try {
         pCommand->Execute();
     } catch (...) {
         m_undoStack.pop_back();
         delete pCommand;
+        EndRun();
         throw;
     }
     ClearStack(m_redoStack);
+    ++m_nGeneration;
+    EndRun();
+}
+
+template <class TCommand>
+TCommand* CCommandHistoryT<TCommand>::RecordPending(TCommand* pCommand) {
+    if (pCommand == nullptr || RefuseWhileRunning(pCommand)) return nullptr;
+    try {
+        m_undoStack.push_back(pCommand);
+    } catch (...) {
+        delete pCommand;
+        throw;
+    }
+    if (m_nPending++ == 0) {
+        m_redoAside.swap(m_redoStack);  // both are empty or the aside one is: no allocation
+        m_nAsideGeneration = m_nGeneration;
+    } else {
+        ClearStack(m_redoStack);
+    }
+    ++m_nGeneration;
+    return pCommand;
+}
+
+template <class TCommand>
+void CCommandHistoryT<TCommand>::EndPending(TCommand* pCommand, bool bKeep) noexcept {
+    if (!bKeep && pCommand != nullptr) {
+        // Usually the top; a change recorded on the way (by a message sent from inside default
+        // processing) may lie above it.
+        const auto it = std::find(m_undoStack.rbegin(), m_undoStack.rend(), pCommand);
+        if (it != m_undoStack.rend()) {
+            m_undoStack.erase(std::next(it).base());
+            delete pCommand;
+            ++m_nGeneration;
+        }
+    }
+    if (m_nPending == 0 || --m_nPending > 0) return;
+    // The redo stack comes back only when nothing but this change touched the history.
+    if (!bKeep && m_nGeneration == m_nAsideGeneration + 2 && m_redoStack.empty())
+        m_redoStack.swap(m_redoAside);
+    ClearStack(m_redoAside);
+}
+
+template <class TCommand>
+void CCommandHistoryT<TCommand>::ReplaceCommand(TCommand* pOld, TCommand* pNew) noexcept {
+    for (CStack* pStack : {&m_undoStack, &m_redoStack}) {
+        const auto it = std::find(pStack->begin(), pStack->end(), pOld);
+        if (it != pStack->end()) {
+            *it = pNew;
+            delete pOld;
+            return;
+        }
+    }
+    delete pNew;
+}
+
+template <class TCommand>
+void CCommandHistoryT<TCommand>::Clear() noexcept {
+    if (m_bRunning) {  // emptied once the running command is done
+        m_bRefusedWhileRunning = true;
+        return;
+    }
+    ClearStack(m_undoStack);
+    ClearStack(m_redoStack);
+    ClearStack(m_redoAside);
+    ++m_nGeneration;
 }
 
 template <class TCommand>

@@ -1,8 +1,9 @@
-// CPalimp's construction and its window procedure. Each change that the EDIT control is about to
-// make (typing, cut, clear, paste, a text set from outside) is recorded first, in the form the EDIT
-// control will give it, and then left to the control's default processing; a change that the EDIT
-// control will not make is not recorded. Undo and redo requests are carried out here and never
-// reach the EDIT control.
+// CPalimp's construction and its window procedure, where every change of the text is recorded, at
+// the message that makes it, whoever sends that message: the command that describes the change is
+// built from the text and selection before it, default processing lets the EDIT control make the
+// change, and the command is kept only when the text really changed, corrected to what the EDIT
+// control really inserted or deleted. Undo and redo requests are carried out here and never reach
+// the EDIT control.
 #include "PalimpCommands.h"
 
 IMPLEMENT_DYNAMIC(CPalimp, CEdit)
@@ -42,38 +43,69 @@ CPalimp::CPalimp() : m_bContextMenuPending(false) {}
 CPalimp::~CPalimp() {}
 
 LRESULT CPalimp::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    CChange change;
     switch (message) {
         case WM_SETTEXT:
-            // The control's own writes carry its handle; anything else is a change from outside,
-            // recorded while the control can be seen.
-            if (::IsWindowVisible(m_hWnd) && wParam != reinterpret_cast<WPARAM>(m_hWnd))
-                m_history.RecordCommand(new CSetTextCommand(this));
-            break;
+            return OnSetText(wParam, lParam);
         case WM_CHAR:
-            if (static_cast<WCHAR>(wParam) == VK_BACK) {
-                // A Backspace from the key is recorded when the key goes down; one sent without a
-                // repeat count did not come that way.
-                if (LOWORD(lParam) == 0 && !IsReadOnly() && !IsKeyDown(VK_CONTROL))
-                    RecordCaretDeletion(true);
-            } else {
-                RecordTypedChar(static_cast<WCHAR>(wParam));
+            switch (static_cast<WCHAR>(wParam)) {
+                case 1:   // select all
+                case 3:   // copy, paste, cut and undo: the EDIT control sends itself the message,
+                case 22:  // which records
+                case 24:
+                case 26:
+                    break;
+                case VK_BACK:
+                    // One deletion per message, whatever the repeat count.
+                    PrepareDeletion(change, true);
+                    break;
+                default:
+                    PrepareInsertion(change, TypedText(static_cast<WCHAR>(wParam)), HasCaseStyle());
+                    break;
             }
-            break;
+            return RunRecorded(message, wParam, lParam, change);
+        case WM_KEYDOWN:
+            return OnKeyDown(wParam, lParam);
+        case WM_SYSCHAR:
+            // Alt+Backspace: undo or redo in a multi-line control; a single-line control has
+            // already sent itself WM_UNDO for the key-down.
+            if (wParam == VK_BACK) {
+                if (IsMultiLine()) HandleAltBackspace();
+                return 0;
+            }
+            return RunRecorded(message, wParam, lParam, change);
+        case WM_SYSKEYDOWN:
+#ifdef WM_IME_CHAR
+        case WM_IME_CHAR:
+#endif
+            return RunRecorded(message, wParam, lParam, change);
         case WM_CUT:
         case WM_CLEAR: {
-            // A password control neither copies nor deletes on WM_CUT; a read-only control only
-            // copies.
-            if (IsReadOnly() || (message == WM_CUT && (GetStyle() & ES_PASSWORD) != 0)) break;
             int nStart = 0;
             int nEnd = 0;
             GetSelection(nStart, nEnd);
-            if (nStart != nEnd)
-                m_history.RecordCommand(new CDeleteSelectionCommand(this, RestoreSelected));
-            break;
+            if (nStart != nEnd) PrepareDeletion(change, false);
+            return RunRecorded(message, wParam, lParam, change);
         }
-        case WM_PASTE:
-            PasteFromClipboard();
-            break;
+        case WM_PASTE: {
+            CString text;
+            ReadPasteText(text);
+            PrepareInsertion(change, text, HasCaseStyle());
+            return RunRecorded(message, wParam, lParam, change);
+        }
+        case EM_REPLACESEL: {
+            // Recorded whatever wParam says about the EDIT control's own undo.
+            CString text;
+            if (lParam != 0) {
+                LPCWSTR pszText = reinterpret_cast<LPCWSTR>(lParam);
+                const LONGLONG nRoom = RoomLeft();
+                int nLength = 0;
+                while (pszText[nLength] != 0 && nLength < nRoom) ++nLength;
+                text = CString(pszText, nLength);
+            }
+            PrepareInsertion(change, AdjustInsertedText(text, true), HasCaseStyle());
+            return RunRecorded(message, wParam, lParam, change);
+        }
         case WM_UNDO:
             // Shift and Backspace both down (Alt+Shift+Backspace) mean Redo.
             if (!IsReadOnly()) {
@@ -83,6 +115,15 @@ LRESULT CPalimp::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                     m_history.Undo();
             }
             return 1;
+        case EM_UNDO:
+            return !IsReadOnly() && m_history.Undo() ? TRUE : FALSE;
+        case EM_CANUNDO:
+            return !IsReadOnly() && m_history.CanUndo() ? TRUE : FALSE;
+        case EM_EMPTYUNDOBUFFER:
+            // The text as it is becomes the start: both stacks go, and the EDIT control's own
+            // undo buffer with them.
+            m_history.Clear();
+            break;
         case ID_EDIT_REDO:
             if (!IsReadOnly()) m_history.Redo();
             return 1;
@@ -92,31 +133,271 @@ LRESULT CPalimp::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CEdit::WindowProc(message, wParam, lParam);
 }
 
-// Records what the EDIT control inserts for a typed character: every unit from 0x20 up, Tab and a
-// line break (as CR LF) only in a multi-line control, digits only with ES_NUMBER, converted by
-// ES_UPPERCASE or ES_LOWERCASE, nothing that the text limit refuses. Other control characters
-// insert nothing; those that stand for a clipboard operation or undo reach the window procedure
-// again as their own messages.
-void CPalimp::RecordTypedChar(WCHAR ch) {
-    if (IsReadOnly()) return;
+// The control's own write is the WM_SETTEXT that carries the text it is writing at this moment;
+// any other one is a text set from outside. That is recorded while the control can be seen, and
+// also while it is hidden once the history holds anything (a hidden text set over an empty history
+// is the text the control starts with).
+LRESULT CPalimp::OnSetText(WPARAM wParam, LPARAM lParam) {
+    if (m_pszOwnText != nullptr && reinterpret_cast<LPCWSTR>(lParam) == m_pszOwnText) {
+        m_pszOwnText = nullptr;
+        return CEdit::WindowProc(WM_SETTEXT, wParam, lParam);
+    }
+    NoteNestedChange();
+    CPalimpCommand* pCommand = nullptr;
+    if (::IsWindowVisible(m_hWnd) || m_history.CanUndo() || m_history.CanRedo())
+        pCommand = m_history.RecordPending(new CSetTextCommand(this));
+    LRESULT result = FALSE;
+    try {
+        result = CEdit::WindowProc(WM_SETTEXT, wParam, lParam);
+    } catch (...) {
+        if (pCommand != nullptr) m_history.EndPending(pCommand, false);
+        throw;
+    }
+    if (pCommand != nullptr) m_history.EndPending(pCommand, result != FALSE);
+    return result;
+}
+
+LRESULT CPalimp::OnKeyDown(WPARAM wParam, LPARAM lParam) {
+    const UINT nVirtKey = static_cast<UINT>(wParam);
+    if (IsOwnShortcut(nVirtKey)) {
+        HandleOwnShortcut(nVirtKey);
+        return 0;
+    }
+    CChange change;
+    // Delete deletes at its key-down (Shift+Delete over a selection is passed on as WM_CUT,
+    // which then records instead); every other key is watched for a change it should not make.
+    if (nVirtKey == VK_DELETE) PrepareDeletion(change, false);
+    return RunRecorded(WM_KEYDOWN, wParam, lParam, change);
+}
+
+void CPalimp::NoteNestedChange() {
+    if (m_pOpenChange == nullptr) return;
+    if (IsTextModified())
+        m_pOpenChange->bChangedBeforeNested = true;
+    else
+        m_pOpenChange->bPassedOn = true;
+}
+
+// The EDIT control's modified flag, read past this control's own handling of the message.
+BOOL CPalimp::IsTextModified() {
+    return DefWindowProc(EM_GETMODIFY, 0, 0) != 0 ? TRUE : FALSE;
+}
+
+LRESULT CPalimp::RunRecorded(UINT message, WPARAM wParam, LPARAM lParam, CChange& change) {
+    NoteNestedChange();
+    // The EDIT control sets its modified flag when it changes the text: cleared here, it tells
+    // afterwards whether this message changed anything, and it is put back when not.
+    const BOOL bWasModified = IsTextModified();
+    if (change.pCommand != nullptr) {
+        change.pCommand = m_history.RecordPending(change.pCommand);
+        if (change.pCommand == nullptr) change.pInsert = nullptr;
+    }
+    const unsigned long nGeneration = m_history.GetGeneration();
+    change.pOuter = m_pOpenChange;
+    m_pOpenChange = &change;
+    LRESULT result = 0;
+    try {
+        DefWindowProc(EM_SETMODIFY, FALSE, 0);
+        result = CEdit::WindowProc(message, wParam, lParam);
+    } catch (...) {
+        m_pOpenChange = change.pOuter;
+        if (change.pCommand != nullptr) m_history.EndPending(change.pCommand, false);
+        if (!IsTextModified()) DefWindowProc(EM_SETMODIFY, bWasModified, 0);
+        throw;
+    }
+    m_pOpenChange = change.pOuter;
+    const bool bChanged = IsTextModified() != FALSE;
+    if (!bChanged && ::IsWindow(m_hWnd)) DefWindowProc(EM_SETMODIFY, bWasModified, 0);
+    FinishChange(change, bChanged, nGeneration);
+    return result;
+}
+
+// Keeps, corrects or drops the command of a change once default processing has run. A change that
+// happened but cannot be described empties the history: undo must never build a text that did not
+// exist.
+void CPalimp::FinishChange(CChange& change, bool bChanged, unsigned long nGeneration) {
+    CPalimpCommand* pCommand = change.pCommand;
+    const auto drop = [&]() {
+        if (pCommand != nullptr) m_history.EndPending(pCommand, false);
+    };
+    if (change.bChangedBeforeNested) {
+        // The change was made; what followed it recorded itself above it.
+        if (pCommand != nullptr) m_history.EndPending(pCommand, true);
+        return;
+    }
+    if (change.bPassedOn || !bChanged || !::IsWindow(m_hWnd)) {
+        drop();
+        return;
+    }
+    if (change.kind == CChange::Other) {
+        // A change that no command describes: explained only when the history moved meanwhile
+        // (an undo or redo).
+        drop();
+        if (m_history.GetGeneration() == nGeneration) m_history.Clear();
+        return;
+    }
+    try {
+        const int nLength = GetWindowTextLength();
+        if (change.kind == CChange::Insertion) {
+            const int nInserted = nLength - change.nLength + (change.nEnd - change.nStart);
+            if (nInserted < 0 || (nInserted == 0 && change.nStart == change.nEnd)) {
+                drop();
+                m_history.Clear();
+                return;
+            }
+            if (pCommand != nullptr && nInserted == change.nExpected && !change.bReadBack) {
+                m_history.EndPending(pCommand, true);
+                return;
+            }
+            CString text;
+            GetWindowText(text);
+            if (change.nStart + nInserted > text.GetLength() ||
+                (pCommand != nullptr && change.pInsert == nullptr) ||
+                (pCommand == nullptr && change.nStart != change.nEnd)) {
+                drop();
+                m_history.Clear();
+                return;
+            }
+            CString inserted = text.Mid(change.nStart, nInserted);
+            if (pCommand != nullptr) {
+                change.pInsert->m_text = inserted;
+                m_history.EndPending(pCommand, true);
+            } else {
+                m_history.RecordCommand(new CInsertTextCommand(this, inserted, change.nStart));
+            }
+            return;
+        }
+        // A deletion: the range went from where the caret now is.
+        int nCaret = 0;
+        int nCaretEnd = 0;
+        GetSelection(nCaret, nCaretEnd);
+        const int nRemoved = change.nLength - nLength;
+        if (pCommand != nullptr && nRemoved == change.nExpected &&
+            nCaret == change.nExpectedStart) {
+            m_history.EndPending(pCommand, true);
+            return;
+        }
+        if (nRemoved <= 0 || nCaret < 0 || nCaret + nRemoved > change.oldText.GetLength()) {
+            drop();
+            m_history.Clear();
+            return;
+        }
+        const RestoreSelection restore = change.nStart != change.nEnd ? RestoreSelected
+                                         : change.bBackward           ? RestoreCaretAtEnd
+                                                                      : RestoreCaretAtStart;
+        CPalimpCommand* pActual = BuildDeletion(change.oldText, nCaret, nCaret + nRemoved, restore);
+        if (pCommand != nullptr) {
+            m_history.ReplaceCommand(pCommand, pActual);
+            m_history.EndPending(pActual, true);
+        } else {
+            m_history.RecordCommand(pActual);
+        }
+    } catch (...) {
+        // The text has changed and cannot be described without memory: the history goes.
+        drop();
+        m_history.Clear();
+        throw;
+    }
+}
+
+// Builds the command for a replacement of the selection by text (an insertion at the caret when
+// nothing is selected). Over a selection the command is built even when the text is expected to be
+// refused, since the deleted text can only be captured now.
+void CPalimp::PrepareInsertion(CChange& change, const CString& text, bool bReadBack) {
+    change.kind = CChange::Insertion;
+    GetSelection(change.nStart, change.nEnd);
+    change.nLength = GetWindowTextLength();
+    change.nExpected = text.GetLength();
+    change.bReadBack = bReadBack;
+    if (change.nStart != change.nEnd) {
+        auto* pReplace = new CReplaceSelectionCommand(this, text);
+        change.pCommand = pReplace;
+        change.pInsert = pReplace->m_pInsert;
+    } else if (!text.IsEmpty()) {
+        auto* pInsert = new CInsertTextCommand(this, text, change.nStart);
+        change.pCommand = pInsert;
+        change.pInsert = pInsert;
+    }
+}
+
+// Builds the command for what Backspace (bBackward) or Delete is expected to delete: the
+// selection, a CR LF pair wholly on that side of the caret in a multi-line control, or one unit;
+// nothing at the edge of the text. The whole text is kept, so that a deletion of another range is
+// still recorded as it happened.
+void CPalimp::PrepareDeletion(CChange& change, bool bBackward) {
+    change.kind = CChange::Deletion;
+    change.bBackward = bBackward;
+    GetWindowText(change.oldText);
+    GetSelection(change.nStart, change.nEnd);
+    const int nLength = change.oldText.GetLength();
+    change.nLength = nLength;
+    int nStart = change.nStart < 0 ? 0 : (change.nStart > nLength ? nLength : change.nStart);
+    int nEnd = change.nEnd < nStart ? nStart : (change.nEnd > nLength ? nLength : change.nEnd);
+    RestoreSelection restore = RestoreSelected;
+    if (nStart == nEnd) {
+        const CString& text = change.oldText;
+        if (bBackward) {
+            if (nStart <= 0) return;
+            nStart -= 1;
+            if (IsMultiLine() && nStart >= 1 && text[nStart - 1] == '\r' && text[nStart] == '\n')
+                nStart -= 1;
+            restore = RestoreCaretAtEnd;
+        } else {
+            if (nEnd >= nLength) return;
+            nEnd += 1;
+            if (IsMultiLine() && nEnd < nLength && text[nEnd - 1] == '\r' && text[nEnd] == '\n')
+                nEnd += 1;
+            restore = RestoreCaretAtStart;
+        }
+    }
+    change.nExpectedStart = nStart;
+    change.nExpected = nEnd - nStart;
+    change.pCommand = BuildDeletion(change.oldText, nStart, nEnd, restore);
+}
+
+CPalimp::CPalimpCommand* CPalimp::BuildDeletion(const CString& oldText, int nStart, int nEnd,
+                                                RestoreSelection restore) {
+    if (nEnd - nStart == 1 && restore != RestoreSelected)
+        return new CDeleteCharacterCommand(this, oldText[nStart], nStart,
+                                           restore == RestoreCaretAtEnd);
+    return new CDeleteSelectionCommand(this, nStart, nEnd, oldText.Mid(nStart, nEnd - nStart),
+                                       restore);
+}
+
+// The text that the EDIT control inserts for a typed character, as far as it can be told
+// beforehand: every unit from 0x20 up, Tab and a line break (as CR LF) only in a multi-line
+// control, digits only with ES_NUMBER, converted by ES_UPPERCASE or ES_LOWERCASE, nothing that the
+// text limit refuses. Other control characters insert nothing.
+CString CPalimp::TypedText(WCHAR ch) {
     CString text;
     if (ch == '\t') {
-        if (!IsMultiLine()) return;
-        text = CString(ch);
+        if (IsMultiLine()) text = CString(ch);
     } else if (ch == '\r' || ch == '\n') {
-        if (!IsMultiLine()) return;
-        text = _T("\r\n");
+        if (IsMultiLine()) text = _T("\r\n");
     } else if (ch >= 0x20 || IsPrintableChar(ch)) {
         // Every printable character, and the units from 0x20 up that the printable test rejects but
         // the EDIT control still inserts: DEL, the C1 controls, surrogate halves, unassigned
         // characters.
         text = CString(ch);
-    } else {
-        return;
     }
-    if ((GetStyle() & ES_NUMBER) != 0 && !(ch >= '0' && ch <= '9')) return;
-    text = AdjustInsertedText(text, false);
-    if (!text.IsEmpty()) RecordTypedText(text);
+    if (text.IsEmpty() || IsReadOnly()) return CString();
+    if ((GetStyle() & ES_NUMBER) != 0 && !(ch >= '0' && ch <= '9')) return CString();
+    return AdjustInsertedText(text, false);
+}
+
+// The room that the text limit leaves once the selection is gone.
+LONGLONG CPalimp::RoomLeft() {
+    const LONGLONG nLimit = static_cast<DWORD>(SendMessage(EM_GETLIMITTEXT, 0, 0));
+    int nStart = 0;
+    int nEnd = 0;
+    GetSelection(nStart, nEnd);
+    const LONGLONG nRoom =
+        nLimit - (static_cast<LONGLONG>(GetWindowTextLength()) - (nEnd - nStart));
+    return nRoom < 0 ? 0 : nRoom;
+}
+
+bool CPalimp::HasCaseStyle() const {
+    return (GetStyle() & (ES_UPPERCASE | ES_LOWERCASE)) != 0;
 }
 
 CString CPalimp::AdjustInsertedText(const CString& text, bool bCutToRoom) {
@@ -131,14 +412,7 @@ CString CPalimp::AdjustInsertedText(const CString& text, bool bCutToRoom) {
             ::CharLowerBuffW(pBuffer, static_cast<DWORD>(nLength));
         result.ReleaseBuffer(nLength);
     }
-
-    // The room that the text limit leaves once the selection is gone.
-    const LONGLONG nLimit = static_cast<DWORD>(SendMessage(EM_GETLIMITTEXT, 0, 0));
-    int nStart = 0;
-    int nEnd = 0;
-    GetSelection(nStart, nEnd);
-    const LONGLONG nRoom =
-        nLimit - (static_cast<LONGLONG>(GetWindowTextLength()) - (nEnd - nStart));
+    const LONGLONG nRoom = RoomLeft();
     if (nRoom >= result.GetLength()) return result;
     if (!bCutToRoom || nRoom <= 0) return CString();
     return result.Left(static_cast<int>(nRoom));
@@ -154,34 +428,40 @@ void CPalimp::RecordTypedText(const CString& text) {
         m_history.RecordCommand(new CReplaceSelectionCommand(this, text));
 }
 
-// Records the clipboard's Unicode text as the EDIT control will paste it: read within the block's
-// size (up to a NUL, else to the end of the block), cut at the first line break in a single-line
-// control, converted and cut to the room the limit leaves. Nothing is recorded when that leaves
-// nothing, or in a read-only control.
 BOOL CPalimp::PasteFromClipboard() {
-    if (!::OpenClipboard(m_hWnd)) return FALSE;
+    const BOOL bOffered = ::IsClipboardFormatAvailable(CF_UNICODETEXT);
+    SendMessage(WM_PASTE, 0, 0);
+    return bOffered;
+}
+
+bool CPalimp::ReadPasteText(CString& text) {
+    if (!::OpenClipboard(m_hWnd)) return false;
     CClipboardCloser closer;
     HANDLE hData = ::GetClipboardData(CF_UNICODETEXT);
-    if (hData == NULL) return FALSE;
+    if (hData == NULL) return false;
     LPCWSTR pData = static_cast<LPCWSTR>(::GlobalLock(hData));
-    if (pData != NULL) {
-        CGlobalUnlocker unlocker(hData);
-        SIZE_T nUnits = ::GlobalSize(hData) / sizeof(WCHAR);
-        if (nUnits > 0x7FFFFFFE) nUnits = 0x7FFFFFFE;
-        int nLength = 0;
-        while (static_cast<SIZE_T>(nLength) < nUnits && pData[nLength] != 0) ++nLength;
-        CString text(pData, nLength);
-        if (!IsMultiLine()) {
-            const int nLineFeed = text.Find(WCHAR('\n'));
-            if (nLineFeed >= 0) {
-                const bool bCarriageReturn = nLineFeed > 0 && text[nLineFeed - 1] == '\r';
-                text = text.Left(bCarriageReturn ? nLineFeed - 1 : nLineFeed);
-            }
+    if (pData == NULL) return false;
+    CGlobalUnlocker unlocker(hData);
+    // Read within the block (up to a NUL, else to its end) and no further than the room the
+    // limit leaves and one unit more: a CR at the room's edge followed by an LF is cut with it.
+    const SIZE_T nUnits = ::GlobalSize(hData) / sizeof(WCHAR);
+    const LONGLONG nRoom = RoomLeft();
+    const LONGLONG nWanted = nRoom + 1 < 0x7FFFFFFE ? nRoom + 1 : 0x7FFFFFFE;
+    const SIZE_T nRead =
+        nUnits < static_cast<SIZE_T>(nWanted) ? nUnits : static_cast<SIZE_T>(nWanted);
+    int nLength = 0;
+    while (static_cast<SIZE_T>(nLength) < nRead && pData[nLength] != 0) ++nLength;
+    text = CString(pData, nLength);
+    if (!IsMultiLine()) {
+        const int nLineFeed = text.Find(WCHAR('\n'));
+        if (nLineFeed >= 0) {
+            const bool bCarriageReturn = nLineFeed > 0 && text[nLineFeed - 1] == '\r';
+            text = text.Left(bCarriageReturn ? nLineFeed - 1 : nLineFeed);
         }
-        text = AdjustInsertedText(text, true);
-        if (!text.IsEmpty() && !IsReadOnly()) RecordTypedText(text);
     }
-    return TRUE;
+    text = AdjustInsertedText(text, true);
+    if (IsReadOnly()) text.Empty();
+    return true;
 }
 
 void CPalimp::GetSelection(int& nStart, int& nEnd) {

@@ -4,10 +4,13 @@
 // command, built from the text and selection as they are before the change and kept on
 // the undo stack of the control's history; undo and redo move commands between the two
 // stacks. A change that the EDIT control makes itself (typing, Backspace and Delete, cut,
-// clear, paste, a text set from outside) is recorded first and then left to the EDIT
-// control; a change that the control makes itself (undo, redo, the word-wise and edge
-// deletions) writes the whole text back with WM_SETTEXT carrying the control's own window
-// handle in wParam, which the control lets pass without recording.
+// clear, paste, EM_REPLACESEL, a text set from outside, whoever sends the message) is
+// recorded in the window procedure at the message that makes it: the command is built
+// first, default processing runs, and the command is kept only when the EDIT control
+// really changed the text (and is corrected to what it really inserted or deleted). A
+// change that the control makes itself (undo, redo, the word-wise and edge deletions)
+// writes the whole text back with WM_SETTEXT, which the control knows as its own write by
+// its own state during that write.
 #pragma once
 
 #include <afxwin.h>
@@ -48,19 +51,49 @@ public:
     // itself). If Execute throws, the command is dropped again and the history is as it
     // was, the redo stack included.
     void RecordAndExecute(TCommand* pCommand);
+    // Records a command for a change that is about to be made: it goes on the undo stack
+    // and the redo stack is set aside. EndPending then keeps it (the set-aside redo stack
+    // is deleted) or drops it (the redo stack comes back, unless something else was
+    // recorded or undone in between). Returns the command as recorded, or null when it was
+    // refused because a command of the history is running (see below). If the push fails
+    // the command is deleted and the history is unchanged.
+    TCommand* RecordPending(TCommand* pCommand);
+    void EndPending(TCommand* pCommand, bool bKeep) noexcept;
+    // Replaces a recorded command by another one describing the same change better; the
+    // old one is deleted. Nothing happens (and pNew is deleted) when pOld is not found.
+    void ReplaceCommand(TCommand* pOld, TCommand* pNew) noexcept;
+    // Empties both stacks.
+    void Clear() noexcept;
     // Deletes every command of one of the two stacks, from the top down.
     void ClearStack(CStack& stack) noexcept;
 
     bool CanUndo() const noexcept { return !m_undoStack.empty(); }
     bool CanRedo() const noexcept { return !m_redoStack.empty(); }
+    // Counts every change of the stacks (recording, undo, redo, emptying); a caller that
+    // compares two readings learns whether the history moved in between.
+    unsigned long GetGeneration() const noexcept { return m_nGeneration; }
 
     // Read access to the stacks, for callers that show or inspect the history.
     const CStack& GetUndoStack() const noexcept { return m_undoStack; }
     const CStack& GetRedoStack() const noexcept { return m_redoStack; }
 
 private:
+    bool MoveTopCommand(CStack& from, CStack& to, bool bUndo);
+    // A change recorded while one of the history's own commands runs (a parent that answers
+    // the control's change notification by changing the text again) cannot be placed in
+    // the order of the stacks; it is refused, and once the running command is done the
+    // whole history is emptied, so that undo never rebuilds a text that did not exist.
+    bool RefuseWhileRunning(TCommand* pCommand) noexcept;
+    void EndRun() noexcept;
+
     CStack m_undoStack;
     CStack m_redoStack;
+    CStack m_redoAside;                    // the redo stack while a pending change is open
+    int m_nPending = 0;                    // open pending changes
+    unsigned long m_nAsideGeneration = 0;  // the generation when the redo stack was set aside
+    unsigned long m_nGeneration = 0;
+    bool m_bRunning = false;  // one of the history's commands is running
+    bool m_bRefusedWhileRunning = false;
 };
 
 class CPalimp : public CEdit {
@@ -88,15 +121,18 @@ public:
     CPalimp();
     ~CPalimp() override;
 
-    // Sees every queued message for the control before translation: the shortcuts and
-    // the plain Backspace and Delete keys. TRUE consumes the message.
+    // Sees every queued message for the control before translation. The shortcuts that the
+    // control carries out itself (Ctrl+Z, Ctrl+Y, Ctrl+A, Ctrl+Backspace, Ctrl+Delete and
+    // their Shift forms) go straight to the window procedure, which is where every key is
+    // handled, and are consumed, so that no accelerator takes them and no character is
+    // translated from them. Every other message goes on as usual.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // Records the insertion of text at the current selection (a replacement when the
-    // selection is not empty). The EDIT control is left to make the change.
+    // selection is not empty), for a caller that then makes exactly that change itself.
     void RecordTypedText(const CString& text);
-    // Records the clipboard's Unicode text as the EDIT control will paste it; TRUE when
-    // the clipboard could be opened and offered Unicode text.
+    // Pastes the clipboard's Unicode text as one recorded step, as WM_PASTE does; TRUE when
+    // the clipboard offered Unicode text.
     BOOL PasteFromClipboard();
 
     // The word-wise and edge deletions, each one undoable step carried out at once.
@@ -122,30 +158,78 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // What a message that changes the text is expected to do, built before default
+    // processing and checked after it (see RunRecorded).
+    struct CChange {
+        enum Kind {
+            Other,      // no change expected; one that happens unexplained empties the history
+            Insertion,  // the selection replaced by a text
+            Deletion    // a range next to or at the selection deleted
+        };
+        Kind kind = Other;
+        CPalimpCommand* pCommand = nullptr;  // the expected change, or null
+        int nStart = 0;                      // the selection before
+        int nEnd = 0;
+        int nLength = 0;         // the text length before
+        int nExpected = 0;       // units the command inserts (Insertion) or deletes (Deletion)
+        bool bBackward = false;  // Deletion: a Backspace (the caret goes to the range's end)
+        bool bReadBack = false;  // Insertion: read the inserted text back in every case
+        int nExpectedStart = 0;  // Deletion: where the expected range starts
+        CString oldText;         // Deletion: the whole text before
+        CInsertTextCommand* pInsert = nullptr;  // Insertion: the command's inserting half
+        // Set by changes that start while this one's default processing runs: whether the
+        // text had already changed then (a parent answering the change notification) or not
+        // (the EDIT control passing the message on as another one, which records instead).
+        bool bChangedBeforeNested = false;
+        bool bPassedOn = false;
+        CChange* pOuter = nullptr;
+    };
+    // Runs default processing for a message whose expected change has been built, records
+    // the change as the EDIT control really made it (once: a change that a message sent on
+    // the way already recorded is not recorded again), or nothing when the text did not
+    // change; an exception from default processing leaves the history as it was.
+    LRESULT RunRecorded(UINT message, WPARAM wParam, LPARAM lParam, CChange& change);
+    void FinishChange(CChange& change, bool bChanged, unsigned long nGeneration);
+    void PrepareInsertion(CChange& change, const CString& text, bool bReadBack);
+    void PrepareDeletion(CChange& change, bool bBackward);
+    CPalimpCommand* BuildDeletion(const CString& oldText, int nStart, int nEnd,
+                                  RestoreSelection restore);
+    LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    // Tells the change whose default processing is running, if any, that another one starts.
+    void NoteNestedChange();
+    BOOL IsTextModified();
+    LONGLONG RoomLeft();
+    bool HasCaseStyle() const;
+    LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam);
+    // The clipboard's text as the EDIT control will paste it, read no further than the room
+    // that the text limit leaves (and one unit more, to see a line end cut at the room's
+    // edge); false when the clipboard cannot be opened or offers no Unicode text.
+    bool ReadPasteText(CString& text);
+    // Removes the character that translating a key-down put ahead in the queue, when it is
+    // the expected one (a shortcut handled at its key-down has no character).
+    void DiscardTranslatedChar(WCHAR ch);
+    // The Ctrl shortcuts that the window procedure carries out itself at their key-down.
+    bool IsOwnShortcut(UINT nVirtKey) const;
+
     // Text operations: each reads the whole window text and writes it back whole with
-    // WM_SETTEXT carrying the control's own handle. None of them sets the selection.
+    // WM_SETTEXT, marked as the control's own write. None of them sets the selection.
     CString GetSelectedText();
     void InsertText(const CString& text, int nPos);
     void InsertChar(WCHAR ch, int nPos);
     void DeleteText(int nPos, int nCount);
     void WriteOwnText(const CString& text);
 
-    // Typed characters: what the EDIT control makes of a WM_CHAR, recorded before it.
-    void RecordTypedChar(WCHAR ch);
+    // Typed characters: the text that the EDIT control inserts for a WM_CHAR, as far as it
+    // can be told beforehand (empty for a character that inserts nothing).
+    CString TypedText(WCHAR ch);
     // Brings a text that the EDIT control is about to insert into the form it will have:
     // case conversion by the control's style, then the room the text limit leaves.
     // bCutToRoom false: a text that does not fit entirely is refused (empty result).
     CString AdjustInsertedText(const CString& text, bool bCutToRoom);
 
     // Keys.
-    BOOL HandleKeyDown(UINT nVirtKey);
-    BOOL HandleBackspaceKey();
-    BOOL HandleDeleteKey();
+    void HandleOwnShortcut(UINT nVirtKey);
     void HandleAltBackspace();
-    // Records the deletion that the EDIT control makes for a Backspace (bBackspace) or
-    // a Delete: the selection, a CR LF pair next to the caret in a multi-line control,
-    // or one unit; nothing at the edge of the text.
-    void RecordCaretDeletion(bool bBackspace);
     void DeleteSelectedRange(RestoreSelection restore, int nOldStart, int nOldEnd);
 
     // Word searches and character classes.
@@ -161,6 +245,11 @@ private:
     bool IsReadOnly() const;
     bool IsMultiLine() const;
     static bool IsKeyDown(int nVirtKey);
+
+    // The text of the control's own WM_SETTEXT while it is being sent; null otherwise.
+    LPCWSTR m_pszOwnText = nullptr;
+    // The innermost change whose default processing is running.
+    CChange* m_pOpenChange = nullptr;
 };
 
 typedef CCommandHistoryT<CPalimp::CPalimpCommand> CCommandHistory;

@@ -33,6 +33,9 @@ CPalimp::CInsertTextCommand::CInsertTextCommand(CPalimp* pEdit, const CString& t
     m_pEdit->GetSelection(m_nPos, nEnd);
 }
 
+CPalimp::CInsertTextCommand::CInsertTextCommand(CPalimp* pEdit, const CString& text, int nPos)
+    : CPalimpCommand(pEdit), m_text(text), m_nPos(nPos) {}
+
 CPalimp::CInsertTextCommand::~CInsertTextCommand() {}
 
 void CPalimp::CInsertTextCommand::Unexecute() {
@@ -53,6 +56,11 @@ CPalimp::CDeleteSelectionCommand::CDeleteSelectionCommand(CPalimp* pEdit, Restor
     m_text = m_pEdit->GetSelectedText();
     m_pEdit->GetSelection(m_nStart, m_nEnd);
 }
+
+CPalimp::CDeleteSelectionCommand::CDeleteSelectionCommand(CPalimp* pEdit, int nStart, int nEnd,
+                                                          const CString& text,
+                                                          RestoreSelection restore)
+    : CPalimpCommand(pEdit), m_nStart(nStart), m_nEnd(nEnd), m_text(text), m_restore(restore) {}
 
 CPalimp::CDeleteSelectionCommand::~CDeleteSelectionCommand() {}
 
@@ -90,6 +98,10 @@ CPalimp::CDeleteCharacterCommand::CDeleteCharacterCommand(CPalimp* pEdit, bool b
     // At a position equal to the length this is the terminating NUL.
     m_ch = m_nPos < text.GetLength() ? text[m_nPos] : WCHAR(0);
 }
+
+CPalimp::CDeleteCharacterCommand::CDeleteCharacterCommand(CPalimp* pEdit, WCHAR ch, int nPos,
+                                                          bool bBackspace) noexcept
+    : CPalimpCommand(pEdit), m_ch(ch), m_nPos(nPos), m_bBackspace(bBackspace) {}
 
 CPalimp::CDeleteCharacterCommand::~CDeleteCharacterCommand() {}
 

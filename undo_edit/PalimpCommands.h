@@ -29,6 +29,8 @@ class CPalimp::CInsertTextCommand : public CPalimp::CPalimpCommand {
 public:
     // Captures the selection's start as the position where the text begins.
     CInsertTextCommand(CPalimp* pEdit, const CString& text);
+    // The insertion of a text at a given position.
+    CInsertTextCommand(CPalimp* pEdit, const CString& text, int nPos);
     ~CInsertTextCommand() override;
     void Unexecute() override;
     void Execute() override;
@@ -42,6 +44,9 @@ class CPalimp::CDeleteSelectionCommand : public CPalimp::CPalimpCommand {
 public:
     // Captures the selected text and the selection's range.
     CDeleteSelectionCommand(CPalimp* pEdit, RestoreSelection restore);
+    // The deletion of a given range that held the text.
+    CDeleteSelectionCommand(CPalimp* pEdit, int nStart, int nEnd, const CString& text,
+                            RestoreSelection restore);
     ~CDeleteSelectionCommand() override;
     void Unexecute() override;
     void Execute() override;
@@ -58,6 +63,8 @@ public:
     // Captures the unit next to the caret; throws the invalid-argument exception when no
     // position of the text lies there.
     CDeleteCharacterCommand(CPalimp* pEdit, bool bBackspace);
+    // The deletion of a given unit at a given position.
+    CDeleteCharacterCommand(CPalimp* pEdit, WCHAR ch, int nPos, bool bBackspace) noexcept;
     ~CDeleteCharacterCommand() override;
     void Unexecute() override;
     void Execute() override;

@@ -1,76 +1,78 @@
-// CPalimp's keys, seen before translation. Ctrl+Z, Ctrl+Y, Ctrl+A and Backspace or Delete with Ctrl
-// (and Shift) are carried out here and consumed; plain Backspace and Delete are recorded as the
-// deletion that the EDIT control then makes itself. The word-wise and edge deletions select the
+// CPalimp's keys. Every key is handled in the window procedure, whichever way its key-down arrives
+// (through the framework's loop, a plain message loop, or sent by a program): Ctrl+Z, Ctrl+Y,
+// Ctrl+A and Backspace or Delete with Ctrl (and Shift) are carried out at their key-down and never
+// reach the EDIT control; plain Backspace and Delete are left to it and recorded where it deletes
+// (Delete at its key-down, Backspace at its character). The word-wise and edge deletions select the
 // range to go, record it as one deletion and carry it out at once. A read-only control changes
 // nothing on any of these keys.
 #include "PalimpCommands.h"
 
 BOOL CPalimp::PreTranslateMessage(MSG* pMsg) {
     if (pMsg == NULL) return FALSE;
-    if (pMsg->message == WM_KEYDOWN) {
-        if (HandleKeyDown(static_cast<UINT>(pMsg->wParam))) return TRUE;
-    } else if (pMsg->message == WM_SYSCHAR && pMsg->wParam == VK_BACK) {
-        // Alt+Backspace: undo or redo in a multi-line control; a single-line control gets WM_UNDO
-        // from the EDIT control's own key handling instead.
-        if (IsMultiLine()) HandleAltBackspace();
+    // The shortcuts go straight to the window procedure: no accelerator of a frame takes them, and
+    // no character is translated from them.
+    if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd &&
+        IsOwnShortcut(static_cast<UINT>(pMsg->wParam))) {
+        SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
         return TRUE;
     }
     return CEdit::PreTranslateMessage(pMsg);
 }
 
-BOOL CPalimp::HandleKeyDown(UINT nVirtKey) {
+bool CPalimp::IsOwnShortcut(UINT nVirtKey) const {
     switch (nVirtKey) {
         case VK_BACK:
-            return HandleBackspaceKey();
         case VK_DELETE:
-            return HandleDeleteKey();
         case 'A':
-            if (!IsKeyDown(VK_CONTROL)) return FALSE;
+        case 'Y':
+        case 'Z':
+            return IsKeyDown(VK_CONTROL);
+        default:
+            return false;
+    }
+}
+
+void CPalimp::DiscardTranslatedChar(WCHAR ch) {
+    MSG msg;
+    if (::PeekMessageW(&msg, m_hWnd, WM_CHAR, WM_CHAR, PM_NOREMOVE) && msg.wParam == ch)
+        ::PeekMessageW(&msg, m_hWnd, WM_CHAR, WM_CHAR, PM_REMOVE);
+}
+
+// Carries out a shortcut at its key-down. The character that translating the key-down may have
+// queued (DEL for Ctrl+Backspace, the control characters of Ctrl+A, Ctrl+Y and Ctrl+Z) goes first,
+// so that it neither inserts a stray character nor repeats the action.
+void CPalimp::HandleOwnShortcut(UINT nVirtKey) {
+    const bool bShift = IsKeyDown(VK_SHIFT);
+    switch (nVirtKey) {
+        case VK_BACK:
+            DiscardTranslatedChar(0x7F);
+            if (bShift)
+                DeleteToTextStart();
+            else
+                DeletePreviousWord();
+            break;
+        case VK_DELETE:
+            if (bShift)
+                DeleteToTextEnd();
+            else
+                DeleteNextWord();
+            break;
+        case 'A':
+            DiscardTranslatedChar(1);
             SendMessage(EM_SETSEL, 0, -1);
             SendMessage(EM_SCROLLCARET, 0, 0);
-            return TRUE;
+            break;
         case 'Y':
-            if (!IsKeyDown(VK_CONTROL)) return FALSE;
+            DiscardTranslatedChar(25);
             if (!IsReadOnly()) m_history.Redo();
-            return TRUE;
+            break;
         case 'Z':
-            if (!IsKeyDown(VK_CONTROL)) return FALSE;
+            DiscardTranslatedChar(26);
             if (!IsReadOnly()) m_history.Undo();
-            return TRUE;
+            break;
         default:
-            return FALSE;
+            break;
     }
-}
-
-BOOL CPalimp::HandleBackspaceKey() {
-    if (IsKeyDown(VK_CONTROL)) {
-        if (IsKeyDown(VK_SHIFT))
-            DeleteToTextStart();
-        else
-            DeletePreviousWord();
-        return TRUE;
-    }
-    if (!IsReadOnly()) RecordCaretDeletion(true);
-    return FALSE;
-}
-
-BOOL CPalimp::HandleDeleteKey() {
-    if (IsKeyDown(VK_CONTROL)) {
-        if (IsKeyDown(VK_SHIFT))
-            DeleteToTextEnd();
-        else
-            DeleteNextWord();
-        return TRUE;
-    }
-    if (IsReadOnly()) return FALSE;
-    // Shift+Delete with a selection is a cut: the EDIT control sends itself WM_CUT, which is
-    // recorded when it arrives.
-    int nStart = 0;
-    int nEnd = 0;
-    GetSelection(nStart, nEnd);
-    if (IsKeyDown(VK_SHIFT) && nStart != nEnd) return FALSE;
-    RecordCaretDeletion(false);
-    return FALSE;
 }
 
 void CPalimp::HandleAltBackspace() {
@@ -79,39 +81,6 @@ void CPalimp::HandleAltBackspace() {
         m_history.Redo();
     else
         m_history.Undo();
-}
-
-void CPalimp::RecordCaretDeletion(bool bBackspace) {
-    int nStart = 0;
-    int nEnd = 0;
-    GetSelection(nStart, nEnd);
-    if (nStart != nEnd) {
-        m_history.RecordCommand(new CDeleteSelectionCommand(this, RestoreSelected));
-        return;
-    }
-    CString text;
-    GetWindowText(text);
-    const int nLength = text.GetLength();
-    if (bBackspace ? nStart <= 0 : nStart >= nLength) return;
-
-    // In a multi-line control a CR LF pair wholly on the deleted side goes as a pair: recorded as
-    // the deletion of that range, the caret put back where it was.
-    const int nPairStart = bBackspace ? nStart - 2 : nStart;
-    if (IsMultiLine() && nPairStart >= 0 && nPairStart + 1 < nLength && text[nPairStart] == '\r' &&
-        text[nPairStart + 1] == '\n') {
-        SendMessage(EM_SETSEL, static_cast<WPARAM>(nPairStart),
-                    static_cast<LPARAM>(nPairStart + 2));
-        try {
-            m_history.RecordCommand(new CDeleteSelectionCommand(
-                this, bBackspace ? RestoreCaretAtEnd : RestoreCaretAtStart));
-        } catch (...) {
-            SendMessage(EM_SETSEL, static_cast<WPARAM>(nStart), static_cast<LPARAM>(nStart));
-            throw;
-        }
-        SendMessage(EM_SETSEL, static_cast<WPARAM>(nStart), static_cast<LPARAM>(nStart));
-        return;
-    }
-    m_history.RecordCommand(new CDeleteCharacterCommand(this, bBackspace));
 }
 
 // The common ending of the four deletions: record the selected range, then delete it. When that

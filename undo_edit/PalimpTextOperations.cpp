@@ -1,6 +1,6 @@
 // The text operations of CPalimp. Each reads the whole window text into a string, edits the string
-// and writes the whole text back with WM_SETTEXT carrying the control's own window handle, the
-// marker that keeps the control's own writes out of its history. Positions and counts are clamped
+// and writes the whole text back with WM_SETTEXT, marked as the control's own write so that it is
+// not recorded again. Positions and counts are clamped
 // to the text; none of the operations sets the selection.
 #include "Palimp.h"
 
@@ -60,10 +60,21 @@ void CPalimp::DeleteText(int nPos, int nCount) {
 // Writes the whole text back, marked as the control's own write. The EDIT control answers FALSE
 // when it cannot take the text (there is no memory for it, or the window is gone); that is raised,
 // so that a command whose change did not happen stays where it was.
+// The mark is the control's own state while the message is sent: the text being written, which only
+// this WM_SETTEXT carries, and which is forgotten once the message has been handled.
 void CPalimp::WriteOwnText(const CString& text) {
-    if (SendMessage(WM_SETTEXT, reinterpret_cast<WPARAM>(m_hWnd),
-                    reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(text))) != FALSE)
-        return;
+    LPCWSTR pszText = text;
+    m_pszOwnText = pszText;
+    LRESULT result = FALSE;
+    try {
+        result = SendMessage(WM_SETTEXT, reinterpret_cast<WPARAM>(m_hWnd),
+                             reinterpret_cast<LPARAM>(pszText));
+    } catch (...) {
+        m_pszOwnText = nullptr;
+        throw;
+    }
+    m_pszOwnText = nullptr;
+    if (result != FALSE) return;
     if (::IsWindow(m_hWnd)) AfxThrowMemoryException();
     AfxThrowInvalidArgException();
 }

@@ -125,7 +125,9 @@ TEST_F(PalimpTest, CommandsClampToATextThatNoLongerMatches) {
     SetSel(8, 8);
     Palimp::CDeleteCharacterCommand backspace(&m_palimp, true);
 
-    Send(WM_SETTEXT, reinterpret_cast<WPARAM>(m_hEdit), reinterpret_cast<LPARAM>(u"ab"));
+    ::ShowWindow(m_hEdit, SW_HIDE);  // a hidden text set over an empty history is not recorded
+    SetText(u"ab");
+    ::ShowWindow(m_hEdit, SW_SHOW);
     insertion.Execute();
     EXPECT_EQ(Text(), u"abXYZ");
     insertion.Unexecute();  // removes 3 units at 7: nothing there

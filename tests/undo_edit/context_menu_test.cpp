@@ -5,39 +5,6 @@
 
 namespace {
 
-struct MenuItem {
-    UINT id;
-    UINT state;
-    std::u16string label;
-    bool separator;
-};
-
-std::vector<MenuItem> ReadMenu(HWND hMenuWnd) {
-    std::vector<MenuItem> items;
-    MENUBARINFO mbi = {};
-    mbi.cbSize = sizeof(mbi);
-    if (!::GetMenuBarInfo(hMenuWnd, OBJID_CLIENT, 0, &mbi) || mbi.hMenu == NULL) return items;
-    const int nCount = ::GetMenuItemCount(mbi.hMenu);
-    for (int i = 0; i < nCount; ++i) {
-        WCHAR buffer[128] = {};
-        MENUITEMINFOW mii = {};
-        mii.cbSize = sizeof(mii);
-        mii.fMask = MIIM_ID | MIIM_STATE | MIIM_STRING | MIIM_FTYPE;
-        mii.dwTypeData = buffer;
-        mii.cch = 128;
-        ::GetMenuItemInfoW(mbi.hMenu, static_cast<UINT>(i), TRUE, &mii);
-        items.push_back({mii.wID, mii.fState & ~static_cast<UINT>(MFS_HILITE), buffer,
-                         (mii.fType & MFT_SEPARATOR) != 0});
-    }
-    return items;
-}
-
-const MenuItem* FindItem(const std::vector<MenuItem>& items, UINT id) {
-    for (const MenuItem& item : items)
-        if (!item.separator && item.id == id) return &item;
-    return nullptr;
-}
-
 class ContextMenuTest : public PalimpTest {
 protected:
     // Opens the context menu from the keyboard position; each time the loop waits, the open menu is

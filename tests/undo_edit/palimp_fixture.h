@@ -64,6 +64,14 @@ inline void PrintTo(const KeyChord& chord, std::ostream* os) {
     *os << chord.vk;
 }
 
+// How a key-down reaches the control.
+enum class KeyRoad {
+    Loop,    // real input through the framework's loop (PreTranslateMessage first)
+    Plain,   // posted, then a plain GetMessage/TranslateMessage/DispatchMessage loop
+    Dialog,  // posted, then IsDialogMessage on the parent
+    Sent     // SendMessage of the key-down alone, no character follows
+};
+
 class PalimpTest : public ::testing::Test {
 public:
     static constexpr DWORD kSingleLine = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
@@ -206,6 +214,37 @@ public:
         Pump();
     }
 
+    // Posts the chord's key-down and key-up with the modifiers held, then runs a loop that never
+    // offers the messages to the framework.
+    void PostKey(const KeyChord& chord, KeyRoad road) {
+        std::vector<int> keys(chord.modifiers.begin(), chord.modifiers.end());
+        BYTE state[256] = {};
+        for (int vk : keys) state[vk] = 0x80;
+        state[chord.vk] = 0x80;
+        ::SetKeyboardState(state);
+        if (road == KeyRoad::Sent) {
+            Send(WM_KEYDOWN, chord.vk, 1);
+        } else {
+            ::PostMessageW(m_hEdit, WM_KEYDOWN, chord.vk, 1);
+            MSG msg;
+            while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
+                if (road == KeyRoad::Dialog && ::IsDialogMessageW(m_hParent, &msg)) continue;
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+            }
+        }
+        state[chord.vk] = 0;
+        for (int vk : keys) state[vk] = 0;
+        ::SetKeyboardState(state);
+    }
+
+    void TakeKey(const KeyChord& chord, KeyRoad road) {
+        if (road == KeyRoad::Loop)
+            PressKey(chord);
+        else
+            PostKey(chord, road);
+    }
+
     void UndoAll() {
         for (int i = 0; i < 100000 && m_palimp.m_history.CanUndo(); ++i) Send(WM_UNDO);
     }
@@ -242,6 +281,40 @@ public:
     HWND m_hEdit = NULL;
     CTestPalimp m_palimp;
 };
+
+// One item of an open menu, as the menu loop shows it.
+struct MenuItem {
+    UINT id;
+    UINT state;
+    std::u16string label;
+    bool separator;
+};
+
+inline std::vector<MenuItem> ReadMenu(HWND hMenuWnd) {
+    std::vector<MenuItem> items;
+    MENUBARINFO mbi = {};
+    mbi.cbSize = sizeof(mbi);
+    if (!::GetMenuBarInfo(hMenuWnd, OBJID_CLIENT, 0, &mbi) || mbi.hMenu == NULL) return items;
+    const int nCount = ::GetMenuItemCount(mbi.hMenu);
+    for (int i = 0; i < nCount; ++i) {
+        WCHAR buffer[128] = {};
+        MENUITEMINFOW mii = {};
+        mii.cbSize = sizeof(mii);
+        mii.fMask = MIIM_ID | MIIM_STATE | MIIM_STRING | MIIM_FTYPE;
+        mii.dwTypeData = buffer;
+        mii.cch = 128;
+        ::GetMenuItemInfoW(mbi.hMenu, static_cast<UINT>(i), TRUE, &mii);
+        items.push_back({mii.wID, mii.fState & ~static_cast<UINT>(MFS_HILITE), buffer,
+                         (mii.fType & MFT_SEPARATOR) != 0});
+    }
+    return items;
+}
+
+inline const MenuItem* FindItem(const std::vector<MenuItem>& items, UINT id) {
+    for (const MenuItem& item : items)
+        if (!item.separator && item.id == id) return &item;
+    return nullptr;
+}
 
 // Prints UTF-16 text readably in failure messages.
 inline std::string Printable(const std::u16string& text) {

@@ -1,7 +1,11 @@
-// The invariant of the history, under random sequences of everything that changes the text: after
-// any sequence, undoing every step gives the text the control started with, and redoing every step
-// gives the latest text. Each sequence is driven by a seeded generator; a failure prints the seed
-// and the operations.
+// The invariant of the history, under random sequences of everything that changes the text, by
+// every road a person or a program takes (keys through the framework's loop, a plain loop, a dialog
+// loop or sent alone; characters with any repeat count; EM_REPLACESEL; the clipboard; text sets
+// visible and hidden, also carrying the control's handle; the undo messages): after each step the
+// history moved by at most one record, one undo or one redo; after any sequence, undoing every step
+// gives the text the control started with (or that a program declared the start by emptying the
+// undo buffer), and redoing every step gives the latest text. Each sequence is driven by a seeded
+// generator; a failure prints the seed and the operations.
 #include "palimp_fixture.h"
 
 #include <random>
@@ -84,11 +88,12 @@ protected:
         return text;
     }
 
-    // One random operation; returns its description for the failure report.
+    // One random operation; returns its description for the failure report. m_initial follows the
+    // text that undoing everything must give.
     std::string RandomStep(std::mt19937& rng) {
         std::ostringstream out;
         const int nLength = static_cast<int>(Text().size());
-        switch (std::uniform_int_distribution<int>(0, 13)(rng)) {
+        switch (std::uniform_int_distribution<int>(0, 20)(rng)) {
             case 0:
             case 1: {
                 const char16_t ch = kTypedUnits[std::uniform_int_distribution<size_t>(
@@ -158,6 +163,65 @@ protected:
                 out << "EM_LIMITTEXT " << nLimit;
                 break;
             }
+            case 11: {
+                const std::u16string text = RandomText(rng, 5);
+                const WPARAM bCanUndo = std::uniform_int_distribution<int>(0, 1)(rng);
+                Send(EM_REPLACESEL, bCanUndo, reinterpret_cast<LPARAM>(text.c_str()));
+                out << "EM_REPLACESEL " << bCanUndo << " " << ::testing::PrintToString(text);
+                break;
+            }
+            case 12: {
+                const WORD nRepeat =
+                    static_cast<WORD>(std::uniform_int_distribution<int>(1, 4)(rng));
+                Char(8, nRepeat);
+                out << "WM_CHAR 8 x" << nRepeat;
+                break;
+            }
+            case 13:
+            case 14: {
+                const KeyChord& chord =
+                    kChords[std::uniform_int_distribution<size_t>(0, kChords.size() - 1)(rng)];
+                const KeyRoad roads[] = {KeyRoad::Plain, KeyRoad::Dialog, KeyRoad::Sent};
+                const KeyRoad road = roads[std::uniform_int_distribution<int>(0, 2)(rng)];
+                SetClipboard(RandomText(rng, 5));
+                PostKey(chord, road);
+                out << "key " << chord.vk << " by road " << static_cast<int>(road) << " with";
+                for (WORD vk : chord.modifiers) out << " " << vk;
+                break;
+            }
+            case 15: {
+                // A text set while the dialog is hidden: the start when nothing is recorded yet.
+                const std::u16string text = RandomText(rng, 8);
+                const bool bEmpty = !m_palimp.m_history.CanUndo() && !m_palimp.m_history.CanRedo();
+                ::ShowWindow(m_hParent, SW_HIDE);
+                SetText(text);
+                ::ShowWindow(m_hParent, SW_SHOW);
+                if (bEmpty) m_initial = Text();
+                out << "hidden WM_SETTEXT " << ::testing::PrintToString(text);
+                break;
+            }
+            case 16: {
+                const std::u16string text = RandomText(rng, 8);
+                Send(WM_SETTEXT, reinterpret_cast<WPARAM>(m_hEdit),
+                     reinterpret_cast<LPARAM>(text.c_str()));
+                out << "WM_SETTEXT with the control's handle " << ::testing::PrintToString(text);
+                break;
+            }
+            case 17:
+                Send(EM_UNDO);
+                out << "EM_UNDO";
+                break;
+            case 18:
+                // Rarely: the program declares the text as it is the new start.
+                if (std::uniform_int_distribution<int>(0, 5)(rng) != 0) {
+                    Send(EM_CANUNDO);
+                    out << "EM_CANUNDO";
+                    break;
+                }
+                Send(EM_EMPTYUNDOBUFFER);
+                m_initial = Text();
+                out << "EM_EMPTYUNDOBUFFER";
+                break;
             default: {
                 const KeyChord& chord =
                     kChords[std::uniform_int_distribution<size_t>(0, kChords.size() - 1)(rng)];
@@ -170,6 +234,8 @@ protected:
         }
         return out.str();
     }
+
+    std::u16string m_initial;
 };
 
 TEST_P(PropertyTest, UndoAllGivesTheStartAndRedoAllTheLatestText) {
@@ -178,23 +244,43 @@ TEST_P(PropertyTest, UndoAllGivesTheStartAndRedoAllTheLatestText) {
     std::mt19937 rng(seed);
     Create(config.style, RandomText(rng, 12));
     if (config.limit != 0) Send(EM_LIMITTEXT, static_cast<WPARAM>(config.limit));
-    const std::u16string initial = Text();
+    m_initial = Text();
+    const std::u16string start = m_initial;
     std::vector<std::string> steps;
-    for (int i = 0; i < 60; ++i) steps.push_back(RandomStep(rng));
-
-    std::ostringstream report;
-    report << config.name << ", seed " << seed << ", start " << ::testing::PrintToString(initial)
-           << ":";
-    for (const std::string& step : steps) report << "\n  " << step;
+    const auto reportOf = [&]() {
+        std::ostringstream report;
+        report << config.name << ", seed " << seed << ", start " << ::testing::PrintToString(start)
+               << ":";
+        for (const std::string& step : steps) report << "\n  " << step;
+        return report.str();
+    };
+    for (int i = 0; i < 60; ++i) {
+        const size_t nUndo = m_palimp.UndoDepth();
+        const size_t nRedo = m_palimp.RedoDepth();
+        steps.push_back(RandomStep(rng));
+        // One record (the redo stack emptied), one undo, one redo, nothing, or everything emptied.
+        const size_t nUndoAfter = m_palimp.UndoDepth();
+        const size_t nRedoAfter = m_palimp.RedoDepth();
+        const bool bMoved = (nUndoAfter == nUndo && nRedoAfter == nRedo) ||
+                            (nUndoAfter == nUndo + 1 && nRedoAfter == 0) ||
+                            (nUndoAfter + 1 == nUndo && nRedoAfter == nRedo + 1) ||
+                            (nUndoAfter == nUndo + 1 && nRedoAfter + 1 == nRedo) ||
+                            (nUndoAfter == 0 && nRedoAfter == 0 && Text() == m_initial);
+        ASSERT_TRUE(bMoved) << "undo " << nUndo << " -> " << nUndoAfter << ", redo " << nRedo
+                            << " -> " << nRedoAfter << "\n"
+                            << reportOf();
+    }
+    const std::string report = reportOf();
+    const std::u16string& initial = m_initial;
     // Undo every applied step, then redo as many: the undone steps still pending at the end of the
     // sequence lie beyond the latest text.
     const std::u16string latest = Text();
     const size_t nApplied = m_palimp.UndoDepth();
     Send(EM_SETREADONLY, FALSE);  // so that a read-only control can be undone
     UndoAll();
-    ASSERT_EQ(Text(), initial) << report.str();
+    ASSERT_EQ(Text(), initial) << report;
     for (size_t i = 0; i < nApplied; ++i) Send(ID_EDIT_REDO);
-    ASSERT_EQ(Text(), latest) << report.str();
+    ASSERT_EQ(Text(), latest) << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, PropertyTest,

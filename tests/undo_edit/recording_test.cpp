@@ -172,7 +172,10 @@ TEST_F(PalimpTest, TextSetAgainUnchangedStillRecords) {
     EXPECT_EQ(m_palimp.UndoDepth(), 1u);
 }
 
-TEST_F(PalimpTest, TextSetIsNotRecordedWhileHiddenOrWhenMarkedAsOwnWrite) {
+// Over an empty history a text set while the control or its parent is hidden is the text the
+// control starts with. A WM_SETTEXT from outside that carries the control's own handle is still a
+// text set from outside.
+TEST_F(PalimpTest, TextSetIsNotRecordedWhileHiddenOverAnEmptyHistory) {
     Create(kSingleLine, u"a");
     ::ShowWindow(m_hEdit, SW_HIDE);
     SetText(u"hidden control");
@@ -180,9 +183,30 @@ TEST_F(PalimpTest, TextSetIsNotRecordedWhileHiddenOrWhenMarkedAsOwnWrite) {
     ::ShowWindow(m_hParent, SW_HIDE);
     SetText(u"hidden parent");
     ::ShowWindow(m_hParent, SW_SHOW);
-    Send(WM_SETTEXT, reinterpret_cast<WPARAM>(m_hEdit), reinterpret_cast<LPARAM>(u"own"));
-    EXPECT_EQ(Text(), u"own");
     EXPECT_FALSE(m_palimp.m_history.CanUndo());
+    ExpectStep(
+        [&] {
+            Send(WM_SETTEXT, reinterpret_cast<WPARAM>(m_hEdit), reinterpret_cast<LPARAM>(u"own"));
+        },
+        u"own");
+}
+
+// Once the history holds a step, a hidden text set is recorded too: undo never rebuilds a text
+// from the old history over the new one.
+TEST_F(PalimpTest, HiddenTextSetOverAHistoryIsOneStep) {
+    Create(kSingleLine, u"ab");
+    SetSel(2, 2);
+    Type(u"cd");
+    Send(WM_UNDO);  // "abc", a pending redo
+    ::ShowWindow(m_hParent, SW_HIDE);
+    ExpectStep([&] { SetText(u"new"); }, u"new");
+    ::ShowWindow(m_hParent, SW_SHOW);
+    EXPECT_FALSE(m_palimp.m_history.CanRedo());
+    Send(WM_UNDO);
+    Send(WM_UNDO);
+    EXPECT_EQ(Text(), u"ab");
+    RedoAll();
+    EXPECT_EQ(Text(), u"new");
 }
 
 struct ClipboardMessageCase {

@@ -571,6 +571,13 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             std::u16string_view text = TextArgument(lParam);
             const bool cut = text.size() > model.Room();
             if (cut) text = text.substr(0, model.Room());
+            // The case styles convert the replacement as they convert typed and set text.
+            std::u16string converted;
+            if (StyleOf(hwnd) & (ES_UPPERCASE | ES_LOWERCASE)) {
+                converted.assign(text);
+                ConvertCase(hwnd, converted);
+                text = converted;
+            }
             const auto mode =
                 wParam ? EditTextModel::UndoMode::NewUnit : EditTextModel::UndoMode::None;
             if (!model.ReplaceSelection(text, mode)) {
