@@ -60,7 +60,9 @@ LRESULT CPalimp::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                     PrepareDeletion(change, true);
                     break;
                 default:
-                    PrepareInsertion(change, TypedText(static_cast<WCHAR>(wParam)), HasCaseStyle());
+                    CaptureSelection(change);
+                    PrepareInsertion(change, TypedText(static_cast<WCHAR>(wParam), change),
+                                     HasCaseStyle());
                     break;
             }
             return RunRecorded(message, wParam, lParam, change);
@@ -89,21 +91,23 @@ LRESULT CPalimp::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_PASTE: {
             CString text;
-            ReadPasteText(text);
+            CaptureSelection(change);
+            ReadPasteText(text, RoomLeft(change));
             PrepareInsertion(change, text, HasCaseStyle());
             return RunRecorded(message, wParam, lParam, change);
         }
         case EM_REPLACESEL: {
             // Recorded whatever wParam says about the EDIT control's own undo.
             CString text;
+            CaptureSelection(change);
+            const LONGLONG nRoom = RoomLeft(change);
             if (lParam != 0) {
                 LPCWSTR pszText = reinterpret_cast<LPCWSTR>(lParam);
-                const LONGLONG nRoom = RoomLeft();
                 int nLength = 0;
                 while (pszText[nLength] != 0 && nLength < nRoom) ++nLength;
                 text = CString(pszText, nLength);
             }
-            PrepareInsertion(change, AdjustInsertedText(text, true), HasCaseStyle());
+            PrepareInsertion(change, AdjustInsertedText(text, true, nRoom), HasCaseStyle());
             return RunRecorded(message, wParam, lParam, change);
         }
         case WM_UNDO:
@@ -172,7 +176,7 @@ LRESULT CPalimp::OnKeyDown(WPARAM wParam, LPARAM lParam) {
 
 void CPalimp::NoteNestedChange() {
     if (m_pOpenChange == nullptr) return;
-    if (IsTextModified())
+    if (HasChanged(*m_pOpenChange))
         m_pOpenChange->bChangedBeforeNested = true;
     else
         m_pOpenChange->bPassedOn = true;
@@ -183,11 +187,31 @@ BOOL CPalimp::IsTextModified() {
     return DefWindowProc(EM_GETMODIFY, 0, 0) != 0 ? TRUE : FALSE;
 }
 
+// Whether the text changed since the change's state was taken. An insertion or a deletion always
+// changes the length, or (a replacement of the same length) collapses the selection; any other
+// message is watched through the EDIT control's modified flag, cleared before it.
+bool CPalimp::HasChanged(CChange& change) {
+    if (change.kind == CChange::Other) return IsTextModified() != FALSE;
+    change.nLengthAfter = GetWindowTextLength();
+    if (change.nLengthAfter != change.nLength) return true;
+    if (change.nStart == change.nEnd) return false;
+    int nStart = 0;
+    int nEnd = 0;
+    GetSelection(nStart, nEnd);
+    return nStart != change.nStart || nEnd != change.nEnd;
+}
+
+void CPalimp::CaptureSelection(CChange& change) {
+    GetSelection(change.nStart, change.nEnd);
+    change.nLength = GetWindowTextLength();
+}
+
 LRESULT CPalimp::RunRecorded(UINT message, WPARAM wParam, LPARAM lParam, CChange& change) {
     NoteNestedChange();
-    // The EDIT control sets its modified flag when it changes the text: cleared here, it tells
-    // afterwards whether this message changed anything, and it is put back when not.
-    const BOOL bWasModified = IsTextModified();
+    // For a message that no command describes, the EDIT control's modified flag tells whether it
+    // changed the text: cleared here, it is put back afterwards when nothing changed.
+    const bool bWatchFlag = change.kind == CChange::Other;
+    const BOOL bWasModified = bWatchFlag ? IsTextModified() : FALSE;
     if (change.pCommand != nullptr) {
         change.pCommand = m_history.RecordPending(change.pCommand);
         if (change.pCommand == nullptr) change.pInsert = nullptr;
@@ -197,17 +221,21 @@ LRESULT CPalimp::RunRecorded(UINT message, WPARAM wParam, LPARAM lParam, CChange
     m_pOpenChange = &change;
     LRESULT result = 0;
     try {
-        DefWindowProc(EM_SETMODIFY, FALSE, 0);
+        if (bWatchFlag) DefWindowProc(EM_SETMODIFY, FALSE, 0);
         result = CEdit::WindowProc(message, wParam, lParam);
     } catch (...) {
         m_pOpenChange = change.pOuter;
         if (change.pCommand != nullptr) m_history.EndPending(change.pCommand, false);
-        if (!IsTextModified()) DefWindowProc(EM_SETMODIFY, bWasModified, 0);
+        if (bWatchFlag && !IsTextModified()) DefWindowProc(EM_SETMODIFY, bWasModified, 0);
         throw;
     }
     m_pOpenChange = change.pOuter;
-    const bool bChanged = IsTextModified() != FALSE;
-    if (!bChanged && ::IsWindow(m_hWnd)) DefWindowProc(EM_SETMODIFY, bWasModified, 0);
+    if (!::IsWindow(m_hWnd)) {
+        if (change.pCommand != nullptr) m_history.EndPending(change.pCommand, false);
+        return result;
+    }
+    const bool bChanged = HasChanged(change);
+    if (bWatchFlag && !bChanged) DefWindowProc(EM_SETMODIFY, bWasModified, 0);
     FinishChange(change, bChanged, nGeneration);
     return result;
 }
@@ -225,7 +253,7 @@ void CPalimp::FinishChange(CChange& change, bool bChanged, unsigned long nGenera
         if (pCommand != nullptr) m_history.EndPending(pCommand, true);
         return;
     }
-    if (change.bPassedOn || !bChanged || !::IsWindow(m_hWnd)) {
+    if (change.bPassedOn || !bChanged) {
         drop();
         return;
     }
@@ -237,7 +265,7 @@ void CPalimp::FinishChange(CChange& change, bool bChanged, unsigned long nGenera
         return;
     }
     try {
-        const int nLength = GetWindowTextLength();
+        const int nLength = change.nLengthAfter;
         if (change.kind == CChange::Insertion) {
             const int nInserted = nLength - change.nLength + (change.nEnd - change.nStart);
             if (nInserted < 0 || (nInserted == 0 && change.nStart == change.nEnd)) {
@@ -305,8 +333,6 @@ void CPalimp::FinishChange(CChange& change, bool bChanged, unsigned long nGenera
 // refused, since the deleted text can only be captured now.
 void CPalimp::PrepareInsertion(CChange& change, const CString& text, bool bReadBack) {
     change.kind = CChange::Insertion;
-    GetSelection(change.nStart, change.nEnd);
-    change.nLength = GetWindowTextLength();
     change.nExpected = text.GetLength();
     change.bReadBack = bReadBack;
     if (change.nStart != change.nEnd) {
@@ -368,31 +394,30 @@ CPalimp::CPalimpCommand* CPalimp::BuildDeletion(const CString& oldText, int nSta
 // beforehand: every unit from 0x20 up, Tab and a line break (as CR LF) only in a multi-line
 // control, digits only with ES_NUMBER, converted by ES_UPPERCASE or ES_LOWERCASE, nothing that the
 // text limit refuses. Other control characters insert nothing.
-CString CPalimp::TypedText(WCHAR ch) {
+CString CPalimp::TypedText(WCHAR ch, const CChange& change) {
+    const DWORD dwStyle = GetStyle();
+    const bool bMultiLine = (dwStyle & ES_MULTILINE) != 0;
     CString text;
     if (ch == '\t') {
-        if (IsMultiLine()) text = CString(ch);
+        if (bMultiLine) text = CString(ch);
     } else if (ch == '\r' || ch == '\n') {
-        if (IsMultiLine()) text = _T("\r\n");
+        if (bMultiLine) text = _T("\r\n");
     } else if (ch >= 0x20 || IsPrintableChar(ch)) {
         // Every printable character, and the units from 0x20 up that the printable test rejects but
         // the EDIT control still inserts: DEL, the C1 controls, surrogate halves, unassigned
         // characters.
         text = CString(ch);
     }
-    if (text.IsEmpty() || IsReadOnly()) return CString();
-    if ((GetStyle() & ES_NUMBER) != 0 && !(ch >= '0' && ch <= '9')) return CString();
-    return AdjustInsertedText(text, false);
+    if (text.IsEmpty() || (dwStyle & ES_READONLY) != 0) return CString();
+    if ((dwStyle & ES_NUMBER) != 0 && !(ch >= '0' && ch <= '9')) return CString();
+    return AdjustInsertedText(text, false, RoomLeft(change));
 }
 
 // The room that the text limit leaves once the selection is gone.
-LONGLONG CPalimp::RoomLeft() {
+LONGLONG CPalimp::RoomLeft(const CChange& change) {
     const LONGLONG nLimit = static_cast<DWORD>(SendMessage(EM_GETLIMITTEXT, 0, 0));
-    int nStart = 0;
-    int nEnd = 0;
-    GetSelection(nStart, nEnd);
     const LONGLONG nRoom =
-        nLimit - (static_cast<LONGLONG>(GetWindowTextLength()) - (nEnd - nStart));
+        nLimit - (static_cast<LONGLONG>(change.nLength) - (change.nEnd - change.nStart));
     return nRoom < 0 ? 0 : nRoom;
 }
 
@@ -400,7 +425,7 @@ bool CPalimp::HasCaseStyle() const {
     return (GetStyle() & (ES_UPPERCASE | ES_LOWERCASE)) != 0;
 }
 
-CString CPalimp::AdjustInsertedText(const CString& text, bool bCutToRoom) {
+CString CPalimp::AdjustInsertedText(const CString& text, bool bCutToRoom, LONGLONG nRoom) {
     CString result(text);
     const DWORD dwStyle = GetStyle();
     if ((dwStyle & (ES_UPPERCASE | ES_LOWERCASE)) != 0 && !result.IsEmpty()) {
@@ -412,7 +437,6 @@ CString CPalimp::AdjustInsertedText(const CString& text, bool bCutToRoom) {
             ::CharLowerBuffW(pBuffer, static_cast<DWORD>(nLength));
         result.ReleaseBuffer(nLength);
     }
-    const LONGLONG nRoom = RoomLeft();
     if (nRoom >= result.GetLength()) return result;
     if (!bCutToRoom || nRoom <= 0) return CString();
     return result.Left(static_cast<int>(nRoom));
@@ -434,7 +458,7 @@ BOOL CPalimp::PasteFromClipboard() {
     return bOffered;
 }
 
-bool CPalimp::ReadPasteText(CString& text) {
+bool CPalimp::ReadPasteText(CString& text, LONGLONG nRoom) {
     if (!::OpenClipboard(m_hWnd)) return false;
     CClipboardCloser closer;
     HANDLE hData = ::GetClipboardData(CF_UNICODETEXT);
@@ -445,7 +469,6 @@ bool CPalimp::ReadPasteText(CString& text) {
     // Read within the block (up to a NUL, else to its end) and no further than the room the
     // limit leaves and one unit more: a CR at the room's edge followed by an LF is cut with it.
     const SIZE_T nUnits = ::GlobalSize(hData) / sizeof(WCHAR);
-    const LONGLONG nRoom = RoomLeft();
     const LONGLONG nWanted = nRoom + 1 < 0x7FFFFFFE ? nRoom + 1 : 0x7FFFFFFE;
     const SIZE_T nRead =
         nUnits < static_cast<SIZE_T>(nWanted) ? nUnits : static_cast<SIZE_T>(nWanted);
@@ -459,7 +482,7 @@ bool CPalimp::ReadPasteText(CString& text) {
             text = text.Left(bCarriageReturn ? nLineFeed - 1 : nLineFeed);
         }
     }
-    text = AdjustInsertedText(text, true);
+    text = AdjustInsertedText(text, true, nRoom);
     if (IsReadOnly()) text.Empty();
     return true;
 }

@@ -171,6 +171,7 @@ private:
         int nStart = 0;                      // the selection before
         int nEnd = 0;
         int nLength = 0;         // the text length before
+        int nLengthAfter = 0;    // and after default processing
         int nExpected = 0;       // units the command inserts (Insertion) or deletes (Deletion)
         bool bBackward = false;  // Deletion: a Backspace (the caret goes to the range's end)
         bool bReadBack = false;  // Insertion: read the inserted text back in every case
@@ -198,13 +199,15 @@ private:
     // Tells the change whose default processing is running, if any, that another one starts.
     void NoteNestedChange();
     BOOL IsTextModified();
-    LONGLONG RoomLeft();
+    bool HasChanged(CChange& change);
+    void CaptureSelection(CChange& change);
+    LONGLONG RoomLeft(const CChange& change);
     bool HasCaseStyle() const;
     LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam);
     // The clipboard's text as the EDIT control will paste it, read no further than the room
     // that the text limit leaves (and one unit more, to see a line end cut at the room's
     // edge); false when the clipboard cannot be opened or offers no Unicode text.
-    bool ReadPasteText(CString& text);
+    bool ReadPasteText(CString& text, LONGLONG nRoom);
     // Removes the character that translating a key-down put ahead in the queue, when it is
     // the expected one (a shortcut handled at its key-down has no character).
     void DiscardTranslatedChar(WCHAR ch);
@@ -221,11 +224,11 @@ private:
 
     // Typed characters: the text that the EDIT control inserts for a WM_CHAR, as far as it
     // can be told beforehand (empty for a character that inserts nothing).
-    CString TypedText(WCHAR ch);
+    CString TypedText(WCHAR ch, const CChange& change);
     // Brings a text that the EDIT control is about to insert into the form it will have:
     // case conversion by the control's style, then the room the text limit leaves.
     // bCutToRoom false: a text that does not fit entirely is refused (empty result).
-    CString AdjustInsertedText(const CString& text, bool bCutToRoom);
+    CString AdjustInsertedText(const CString& text, bool bCutToRoom, LONGLONG nRoom);
 
     // Keys.
     void HandleOwnShortcut(UINT nVirtKey);
