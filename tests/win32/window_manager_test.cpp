@@ -250,22 +250,62 @@ TEST_F(WindowTest, DestroyingAChildTellsTheParentAndRepaintsUnderIt) {
     EXPECT_EQ(update.bottom, 70);
 }
 
-TEST_F(WindowTest, HandlesAreNeverReused) {
+// A destroyed window's handle is stale at once and stays so: the next windows get other
+// handles, also across a fresh desktop.
+TEST_F(WindowTest, StaleHandlesNameNoLaterWindow) {
     std::set<HWND> seen;
-    HWND previous = nullptr;
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 5; ++i) {
             HWND hwnd = Top();
             ASSERT_NE(hwnd, nullptr);
             EXPECT_TRUE(seen.insert(hwnd).second);
-            EXPECT_GT(reinterpret_cast<UINT_PTR>(hwnd), reinterpret_cast<UINT_PTR>(previous));
-            previous = hwnd;
+            EXPECT_GT(reinterpret_cast<UINT_PTR>(hwnd), 0xFFFFu);
             if (i % 2) DestroyWindow(hwnd);
         }
         win32host::ResetDesktop();
         SetUp();
     }
     for (HWND h : seen) EXPECT_FALSE(IsWindow(h));
+}
+
+// Handles and class atoms are given out again once freed: far more windows and classes than
+// there are handles and atoms can be made and destroyed one after another, on one desktop or
+// on a fresh desktop each round, while a handle of the first round never names a later window.
+TEST_F(WindowTest, FreedHandlesAndAtomsAreReused) {
+    constexpr int kRounds = 40000;  // more than all the handles and all the class atoms
+    std::set<HWND> firstRound;
+    for (int round = 0; round < kRounds; ++round) {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.lpszClassName = u"wmtestRound";
+        const ATOM atom = RegisterClassExW(&wc);
+        ASSERT_GE(atom, 0xC000) << "round " << round;
+        HWND parent = CreateWindowExW(0, MAKEINTATOM(atom), u"", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50,
+                                      nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(parent, nullptr) << "round " << round;
+        HWND edit = CreateWindowExW(0, u"Edit", u"x", WS_CHILD, 0, 0, 20, 20, parent, nullptr,
+                                    nullptr, nullptr);
+        ASSERT_NE(edit, nullptr) << "round " << round;
+        if (round == 0) {
+            firstRound = {parent, edit};
+        } else {
+            ASSERT_EQ(firstRound.count(parent) + firstRound.count(edit), 0u) << "round " << round;
+        }
+        ASSERT_TRUE(DestroyWindow(parent));
+        ASSERT_TRUE(UnregisterClassW(u"wmtestRound", nullptr)) << "round " << round;
+    }
+    for (int round = 0; round < 17000; ++round) {
+        win32host::ResetDesktop();
+        SetUp();
+        HWND parent = Top();
+        ASSERT_NE(parent, nullptr) << "round " << round;
+        ASSERT_NE(CreateWindowExW(0, u"Edit", u"", WS_CHILD, 0, 0, 20, 20, parent, nullptr, nullptr,
+                                  nullptr),
+                  nullptr)
+            << "round " << round;
+    }
+    for (HWND h : firstRound) EXPECT_FALSE(IsWindow(h));
 }
 
 // ---- The tree ----------------------------------------------------------------------------

@@ -1,11 +1,12 @@
 // The window manager: the class table, the window table and the window tree.
 //
 // Classes are kept in registration order and found by name (compared without regard to
-// case) or by atom. Windows are kept in a table ordered by handle, which is their
-// creation order; handles grow by two for every window and are never handed out again,
-// so a stale handle finds nothing. The desktop window is a fixed object outside the
-// table: the top-level windows are its children, kept in Z order (top first) in a list
-// of their own, and each window keeps its children in Z order (the first created on top).
+// case) or by atom; the atom of an unregistered class is given to a later one. Windows are
+// kept in a table by handle. A handle is a slot number in its low word and the slot's
+// uniqueness count in its high word: a freed slot is reused with its count moved on, so that
+// handles do not run out while a stale handle still finds nothing. The desktop window is a fixed
+// object outside the table: the top-level windows are its children, kept in Z order (top first) in
+// a list of their own, and each window keeps its children in Z order (the first created on top).
 #include "window_manager.h"
 
 #include <unicode/uchar.h>
@@ -21,14 +22,76 @@ namespace win32::internal {
 namespace {
 
 constexpr UINT_PTR kDesktopHandle = 0x10010;
-constexpr UINT_PTR kFirstWindowHandle = 0x10012;
-constexpr UINT_PTR kHandleStep = 2;
+// Slot n's handles have the low word kFirstSlotWord + 2n; the counts run from 1 to 0x7FFF, so
+// that every handle is above 0xFFFF and fits a positive 32-bit value.
+constexpr UINT_PTR kFirstSlotWord = 0x12;
+constexpr size_t kSlotCount = (0xFFFE - kFirstSlotWord) / 2 + 1;
+constexpr WORD kLastUniqueness = 0x7FFF;
+constexpr WORD kNoSlot = 0xFFFF;
+
+// The window handles' slots, with a queue of the free ones threaded through the table, so that
+// freeing a handle never allocates. Every slot is used once before any is reused, and then the
+// one freed longest ago goes first: a stale handle names a new window only after about a
+// thousand million windows.
+class HandleSlots {
+public:
+    // A new handle, or null when every slot is taken. May throw (the table grows) before it
+    // takes a slot.
+    HWND Take() {
+        WORD slot = m_firstFree;
+        if (m_slots.size() < kSlotCount) {
+            m_slots.push_back(Slot{});
+            slot = static_cast<WORD>(m_slots.size() - 1);
+        } else if (slot == kNoSlot) {
+            return nullptr;
+        } else {
+            m_firstFree = m_slots[slot].nextFree;
+            if (m_firstFree == kNoSlot) m_lastFree = kNoSlot;
+        }
+        Slot& s = m_slots[slot];
+        s.uniqueness = s.uniqueness == kLastUniqueness ? 1 : static_cast<WORD>(s.uniqueness + 1);
+        s.nextFree = kNoSlot;
+        s.used = true;
+        return reinterpret_cast<HWND>((static_cast<UINT_PTR>(s.uniqueness) << 16) |
+                                      (kFirstSlotWord + 2 * static_cast<UINT_PTR>(slot)));
+    }
+
+    // Puts the handle's slot at the end of the free queue.
+    void Release(HWND hwnd) noexcept {
+        const auto value = reinterpret_cast<UINT_PTR>(hwnd);
+        const UINT_PTR word = value & 0xFFFF;
+        if (word < kFirstSlotWord || (word - kFirstSlotWord) % 2 != 0) return;
+        const size_t slot = (word - kFirstSlotWord) / 2;
+        if (slot >= m_slots.size() || !m_slots[slot].used ||
+            m_slots[slot].uniqueness != static_cast<WORD>(value >> 16))
+            return;
+        m_slots[slot].used = false;
+        m_slots[slot].nextFree = kNoSlot;
+        if (m_lastFree == kNoSlot) {
+            m_firstFree = static_cast<WORD>(slot);
+        } else {
+            m_slots[m_lastFree].nextFree = static_cast<WORD>(slot);
+        }
+        m_lastFree = static_cast<WORD>(slot);
+    }
+
+private:
+    struct Slot {
+        WORD uniqueness = 0;  // of the latest handle given out from the slot
+        WORD nextFree = kNoSlot;
+        bool used = false;
+    };
+    std::vector<Slot> m_slots;
+    WORD m_firstFree = kNoSlot;
+    WORD m_lastFree = kNoSlot;
+};
 
 struct WindowTable {
-    std::map<UINT_PTR, std::unique_ptr<Window>> windows;  // by handle: creation order
+    std::map<UINT_PTR, std::unique_ptr<Window>> windows;  // by handle
     std::vector<HWND> topLevels;                          // Z order, top first
-    UINT_PTR nextHandle = kFirstWindowHandle;
-    int cascade = 0;  // where the next CW_USEDEFAULT window goes
+    HandleSlots handles;
+    std::uint64_t created = 0;  // windows created so far
+    int cascade = 0;            // where the next CW_USEDEFAULT window goes
 };
 
 WindowTable& Windows() {
@@ -38,13 +101,22 @@ WindowTable& Windows() {
 
 struct ClassTable {
     std::vector<std::unique_ptr<WindowClass>> classes;
-    ATOM nextAtom = 0xC000;
     bool systemRegistered = false;
 };
 
 ClassTable& Classes() {
     static ClassTable table;
     return table;
+}
+
+// The lowest atom from 0xC000 that no registered class holds, or 0 when all are taken.
+ATOM FreeAtom() {
+    std::vector<bool> taken(0x10000 - 0xC000, false);
+    for (const auto& cls : Classes().classes)
+        if (cls->atom >= 0xC000) taken[cls->atom - 0xC000] = true;
+    for (size_t i = 0; i < taken.size() - 1; ++i)
+        if (!taken[i]) return static_cast<ATOM>(0xC000 + i);
+    return 0;
 }
 
 std::vector<void (*)()>& ResetHooks() {
@@ -295,6 +367,7 @@ void FreeWindow(HWND hwnd) noexcept {
         if (other->owner == hwnd) other->owner = nullptr;
     }
     Windows().windows.erase(HandleValue(hwnd));
+    Windows().handles.Release(hwnd);
 }
 
 void MarkDestroying(Window* w) noexcept {
@@ -586,9 +659,14 @@ Window* FindWindowObject(HWND hwnd) noexcept {
 }
 
 std::vector<HWND> AllWindows() {
+    std::vector<const Window*> windows;
+    windows.reserve(Windows().windows.size());
+    for (auto& [value, w] : Windows().windows) windows.push_back(w.get());
+    std::sort(windows.begin(), windows.end(),
+              [](const Window* a, const Window* b) { return a->creation < b->creation; });
     std::vector<HWND> result;
-    result.reserve(Windows().windows.size());
-    for (auto& [value, w] : Windows().windows) result.push_back(w->handle);
+    result.reserve(windows.size());
+    for (const Window* w : windows) result.push_back(w->handle);
     return result;
 }
 
@@ -668,8 +746,8 @@ void RegisterSystemClass(const WNDCLASSEXW& wc) {
         if (EqualNoCase(cls->name, wc.lpszClassName)) return;
     }
     ATOM atom = SystemAtomFor(wc.lpszClassName);
-    if (atom == 0) atom = Classes().nextAtom++;
-    AddClass(wc, atom, true);
+    if (atom == 0) atom = FreeAtom();
+    if (atom != 0) AddClass(wc, atom, true);
 }
 
 RECT DefaultClientRect(const RECT& windowRect, DWORD style, DWORD exStyle) noexcept {
@@ -717,9 +795,11 @@ void ResetForTesting() {
             if (Window* w = FindWindowObject(top)) {
                 Unlink(w);
                 table.windows.erase(HandleValue(top));
+                table.handles.Release(top);
             }
         }
     }
+    for (const auto& [value, w] : table.windows) table.handles.Release(w->handle);
     table.windows.clear();
     table.topLevels.clear();
     table.cascade = 0;
@@ -765,12 +845,12 @@ ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* lpwcx) {
         Fail(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
-    ClassTable& table = Classes();
-    if (table.nextAtom == 0xFFFF) {
+    const ATOM atom = FreeAtom();
+    if (atom == 0) {
         Fail(ERROR_NOT_ENOUGH_MEMORY);
         return 0;
     }
-    return AddClass(*lpwcx, table.nextAtom++, false)->atom;
+    return AddClass(*lpwcx, atom, false)->atom;
 }
 
 // RegisterClassW: the same without the small icon.
@@ -942,9 +1022,13 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     nHeight = std::max(nHeight, 0);
 
     auto window = std::make_unique<Window>();
-    const HWND hwnd = MakeHandle(table.nextHandle);
-    table.nextHandle += kHandleStep;
+    const HWND hwnd = table.handles.Take();
+    if (!hwnd) {
+        Fail(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
     window->handle = hwnd;
+    window->creation = ++table.created;
     window->windowClass = cls;
     window->proc = cls->proc;
     // A window created visible and minimised or maximised gets there through ShowWindow.
@@ -957,14 +1041,25 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     window->windowRect = RECT{X, Y, X + nWidth, Y + nHeight};
     window->clientRect = window->windowRect;
     window->normalRect = window->windowRect;
+    // The window enters the table and its sibling list together or not at all.
+    std::vector<HWND>& siblings = child && !IsDesktop(parent) ? parent->children : table.topLevels;
     if (child && !IsDesktop(parent)) {
         window->parent = hWndParent;
-        parent->children.push_back(hwnd);
-    } else {
-        if (parent && !IsDesktop(parent)) window->owner = TopLevelOf(parent)->handle;
-        table.topLevels.insert(table.topLevels.begin(), hwnd);
+    } else if (parent && !IsDesktop(parent)) {
+        window->owner = TopLevelOf(parent)->handle;
     }
-    table.windows.emplace(HandleValue(hwnd), std::move(window));
+    try {
+        siblings.reserve(siblings.size() + 1);
+        table.windows.emplace(HandleValue(hwnd), std::move(window));
+    } catch (...) {
+        table.handles.Release(hwnd);
+        throw;
+    }
+    if (&siblings == &table.topLevels) {
+        siblings.insert(siblings.begin(), hwnd);
+    } else {
+        siblings.push_back(hwnd);
+    }
     KeepTopmostFirst(table.topLevels);
 
     CREATESTRUCTW cs{};

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ struct WindowClass {
 
 struct Window {
     HWND handle = nullptr;
+    std::uint64_t creation = 0;  // creation order: handles are reused, so they do not give it
     const WindowClass* windowClass = nullptr;
     HWND parent = nullptr;       // the parent of a child window; null for a top-level window
     HWND owner = nullptr;        // the owner of a top-level window
