@@ -7,6 +7,7 @@
 #include <windowsx.h>
 
 #include <functional>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -157,7 +158,8 @@ const std::vector<Edit>& Edits() {
         {"a text set that differs in one unit",
          [](HWND e) {
              std::u16string text = TextOf(e);
-             text[700] = u'Q';
+             if (text.empty()) return;
+             text[std::min<size_t>(700, text.size() - 1)] = u'Q';
              SetWindowTextW(e, text.c_str());
          }},
     };
