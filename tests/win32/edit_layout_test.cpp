@@ -202,3 +202,80 @@ TEST_F(EditLayoutTest, CharFromPosFindsEachPositionOfAnEditedLongLine) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Margins {
+    int left;
+    int right;
+    bool operator==(const Margins&) const = default;
+};
+
+Margins MarginsOf(HWND edit) {
+    const LRESULT packed = SendMessageW(edit, EM_GETMARGINS, 0, 0);
+    return {LOWORD(packed), HIWORD(packed)};
+}
+
+void PrintTo(const Margins& m, std::ostream* os) {
+    *os << "{" << m.left << ", " << m.right << "}";
+}
+
+TEST_F(EditLayoutTest, MarginsComeFromTheFontOrFromEmSetMargins) {
+    HWND edit = MakeEdit(ES_AUTOHSCROLL, u"margins", 200, 30);
+    EXPECT_EQ(MarginsOf(edit), (Margins{0, 0})) << "no font set: no margins";
+    SendMessageW(edit, EM_SETMARGINS, EC_USEFONTINFO, 0);
+    EXPECT_EQ(MarginsOf(edit), (Margins{0, 0})) << "the font's margins without a font";
+
+    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                 FALSE);
+    const Margins font = MarginsOf(edit);
+    EXPECT_GT(font.left, 0) << "a font brings a small margin";
+    EXPECT_EQ(font.right, font.left);
+    EXPECT_LT(font.left, 8);
+
+    const struct {
+        WPARAM which;
+        LPARAM widths;
+        Margins expected;
+    } cases[] = {
+        {EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(7, 9), {7, 9}},
+        {EC_LEFTMARGIN, MAKELPARAM(3, 50), {3, 9}},
+        {EC_RIGHTMARGIN, MAKELPARAM(50, 4), {3, 4}},
+        {0, MAKELPARAM(20, 20), {3, 4}},
+        {EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(EC_USEFONTINFO, 6), {font.left, 6}},
+        {EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0), {0, 0}},
+        {EC_USEFONTINFO, 0, font},
+    };
+    for (const auto& c : cases) {
+        SendMessageW(edit, EM_SETMARGINS, c.which, c.widths);
+        EXPECT_EQ(MarginsOf(edit), c.expected) << c.which << " " << c.widths;
+    }
+}
+
+TEST_F(EditLayoutTest, MarginsNarrowTheTextArea) {
+    // The left margin moves the text; the caret at 0 no longer touches the first letter.
+    HWND single = Make(ES_AUTOHSCROLL, u"abc");
+    SendMessageW(single, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(12, 40));
+    EXPECT_EQ(PosOf(single, 0).x, 12);
+    EXPECT_EQ(LOWORD(SendMessageW(single, EM_CHARFROMPOS, 0, MAKELPARAM(13, 2))), 0);
+
+    // Typing keeps the caret left of the right margin.
+    SetFocus(single);
+    SendMessageW(single, EM_SETSEL, 3, 3);
+    for (int i = 0; i < 80; ++i) SendMessageW(single, WM_CHAR, u'w', 1);
+    RECT client{};
+    GetClientRect(single, &client);
+    EXPECT_LE(PosOf(single, 83).x, client.right - 40);
+    EXPECT_GE(PosOf(single, 83).x, 12);
+
+    // A wrapped control cuts its rows to the width between the margins.
+    const std::u16string words = u"one two three four five six seven eight nine ten eleven";
+    HWND wrapped = Make(ES_MULTILINE, words);
+    const auto rows = SendMessageW(wrapped, EM_GETLINECOUNT, 0, 0);
+    SendMessageW(wrapped, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, 150));
+    EXPECT_GT(SendMessageW(wrapped, EM_GETLINECOUNT, 0, 0), rows);
+    SendMessageW(wrapped, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    EXPECT_LE(SendMessageW(wrapped, EM_GETLINECOUNT, 0, 0), rows);
+}
+
+}  // namespace

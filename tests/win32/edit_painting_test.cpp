@@ -218,7 +218,7 @@ TEST_F(EditPainting, TypingScrollsASingleLineToKeepTheCaretInView) {
     SendMessageW(edit, EM_SETSEL, 0, 0);  // moves the caret without scrolling
     EXPECT_LT(PosOf(edit, 0).x, 0);
     SendMessageW(edit, EM_SCROLLCARET, 0, 0);
-    EXPECT_EQ(PosOf(edit, 0).x, 1);
+    EXPECT_EQ(PosOf(edit, 0).x, LOWORD(SendMessageW(edit, EM_GETMARGINS, 0, 0)));
     EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
 }
 

@@ -67,7 +67,8 @@ protected:
         const std::u16string text = TextOf(edit);
         RECT client{};
         GetClientRect(edit, &client);
-        const int width = static_cast<int>(client.right) - 2;  // less the margins
+        const LRESULT margins = SendMessageW(edit, EM_GETMARGINS, 0, 0);
+        const int width = static_cast<int>(client.right) - LOWORD(margins) - HIWORD(margins);
         const auto rows = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
         for (int row = 0; row + 1 < rows; ++row) {
             const auto start = static_cast<size_t>(SendMessageW(edit, EM_LINEINDEX, row, 0));
@@ -121,7 +122,8 @@ TEST_F(EditWrap, LineMessagesAnswerForRows) {
         const LRESULT pos = SendMessageW(edit, EM_POSFROMCHAR, start, 0);
         if (start < text.size()) {
             EXPECT_EQ(GET_Y_LPARAM(pos), static_cast<int>(row) * height);
-            EXPECT_EQ(GET_X_LPARAM(pos), 1) << "a row starts at the left";
+            EXPECT_EQ(GET_X_LPARAM(pos), LOWORD(SendMessageW(edit, EM_GETMARGINS, 0, 0)))
+                << "a row starts at the left margin";
         }
         const LRESULT hit = SendMessageW(edit, EM_CHARFROMPOS, 0,
                                          MAKELPARAM(1, static_cast<int>(row) * height + 1));

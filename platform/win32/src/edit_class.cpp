@@ -655,6 +655,26 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             EditScrollBy(*state, static_cast<int>(static_cast<INT>(wParam)),
                          static_cast<int>(static_cast<INT>(lParam)));
             return TRUE;
+        case EM_SETMARGINS: {
+            // EC_USEFONTINFO alone sets both to the font's margin; otherwise each margin
+            // named takes its word of lParam, EC_USEFONTINFO there meaning the font's.
+            const int fontMargin = EditFontMargin(*state);
+            const auto margin = [&](WORD value) {
+                return value == EC_USEFONTINFO ? fontMargin : static_cast<int>(value);
+            };
+            if (wParam == EC_USEFONTINFO) {
+                state->leftMargin = state->rightMargin = fontMargin;
+            } else {
+                if (wParam & EC_LEFTMARGIN) state->leftMargin = margin(LOWORD(lParam));
+                if (wParam & EC_RIGHTMARGIN) state->rightMargin = margin(HIWORD(lParam));
+            }
+            EditViewChanged(*state, true);
+            EditRefresh(*state, true);
+            return 0;
+        }
+        case EM_GETMARGINS:
+            return MAKELRESULT(static_cast<WORD>(state->leftMargin),
+                               static_cast<WORD>(state->rightMargin));
         case EM_POSFROMCHAR: {
             // The client position of a unit; -1 for a position past the end.
             const auto index = static_cast<DWORD>(wParam);
@@ -737,6 +757,8 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             state->font = reinterpret_cast<HFONT>(wParam);
             state->layout.Reset();  // the widths were measured in the old font
             state->fontMeasured = false;
+            // A new font brings its own margins.
+            state->leftMargin = state->rightMargin = EditFontMargin(*state);
             EditViewChanged(*state, true);
             if (state->focused) EditCreateCaret(*state);
             EditRefresh(*state, true);

@@ -49,6 +49,11 @@ struct EditState {
     bool focused = false;
     WCHAR passwordChar = u'*';
 
+    // EM_SETMARGINS: pixels between the client area's left and right edges and the text;
+    // none until WM_SETFONT gives the font's own.
+    int leftMargin = 0;
+    int rightMargin = 0;
+
     int scrollX = 0;              // pixels scrolled to the left
     size_t firstLine = 0;         // first visible line of a multi-line control
     int caretColumnX = -1;        // x that Up and Down keep, -1 when the caret was placed otherwise
@@ -69,6 +74,10 @@ int EditLineHeight(EditState& state);
 // Scrolls by whole average character widths and lines, as far as the text reaches.
 void EditScrollBy(EditState& state, int columns, int lines);
 size_t EditLinesPerPage(EditState& state);
+
+// The margin that EC_USEFONTINFO gives for the control's font: half its average character
+// width, rounded up.
+int EditFontMargin(EditState& state);
 
 // The width that rows wrap to: the client area's less the margins.
 int EditWrapWidth(EditState& state) noexcept;

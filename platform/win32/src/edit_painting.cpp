@@ -21,7 +21,6 @@ namespace win32::internal {
 
 namespace {
 
-constexpr int kMargin = 1;  // pixels between the client edge and the text
 constexpr int kFallbackWidth = 8;
 constexpr int kFallbackHeight = 16;
 constexpr int kTabChars = 8;
@@ -138,7 +137,7 @@ void DrawUnits(HDC dc, int x0, int y, const EditLineLayout& layout, size_t from,
 
 int EditWrapWidth(EditState& state) noexcept {
     const RECT rc = ClientOf(state.hwnd);
-    return static_cast<int>(rc.right - rc.left) - 2 * kMargin;
+    return static_cast<int>(rc.right - rc.left) - state.leftMargin - state.rightMargin;
 }
 
 void EditViewChanged(EditState& state, bool fontChanged) noexcept {
@@ -154,6 +153,12 @@ size_t EditRowWrapper::RowEnd(const std::u16string&, size_t start) {
     EditDC dc(state_);
     const FontMetrics metrics = MetricsOf(state_, dc);
     return state_.layout.WrapRow(MeasureOf(state_, dc, metrics), start, width);
+}
+
+int EditFontMargin(EditState& state) {
+    if (!state.font) return 0;  // no font set: no margins
+    EditDC dc(state);
+    return (MetricsOf(state, dc).averageWidth + 1) / 2;
 }
 
 int EditLineHeight(EditState& state) {
@@ -175,7 +180,7 @@ POINT EditPosFromChar(EditState& state, size_t pos) {
     const size_t line = model.LineFromChar(pos);
     const size_t column = pos - model.LineStart(line);
     const int x = state.layout.XOfColumn(MeasureOf(state, dc, metrics), line, column);
-    return POINT{kMargin + x - state.scrollX, LineTop(state, line, metrics)};
+    return POINT{state.leftMargin + x - state.scrollX, LineTop(state, line, metrics)};
 }
 
 size_t EditCharFromPoint(EditState& state, POINT pt, size_t* lineOut) {
@@ -190,7 +195,7 @@ size_t EditCharFromPoint(EditState& state, POINT pt, size_t* lineOut) {
     const size_t line = wanted < 0 ? 0 : std::min(static_cast<size_t>(wanted), last);
     if (lineOut) *lineOut = line;
 
-    const int x = pt.x + state.scrollX - kMargin;
+    const int x = pt.x + state.scrollX - state.leftMargin;
     return model.LineStart(line) + state.layout.ColumnNearX(MeasureOf(state, dc, metrics), line, x);
 }
 
@@ -214,7 +219,8 @@ void EditScrollCaretIntoView(EditState& state) {
     const size_t column = model.Caret() - model.LineStart(line);
     // unscrolled, from the margin
     const int caretX = state.layout.XOfColumn(MeasureOf(state, dc, metrics), line, column);
-    const int width = std::max(1, static_cast<int>(rc.right - rc.left) - 2 * kMargin - 1);
+    const int width = std::max(
+        1, static_cast<int>(rc.right - rc.left) - state.leftMargin - state.rightMargin - 1);
     if (caretX < state.scrollX) state.scrollX = caretX;
     if (caretX > state.scrollX + width) state.scrollX = caretX - width;
     if (state.scrollX < 0 || model.Wrapping()) state.scrollX = 0;  // wrapped rows fit
@@ -294,14 +300,14 @@ void EditPaint(EditState& state) {
         model.HasSelection() && (state.focused || (style & ES_NOHIDESEL)) && enabled;
     const size_t selStart = model.SelStart();
     const size_t selEnd = model.SelEnd();
-    const int x0 = kMargin - state.scrollX;
+    const int x0 = state.leftMargin - state.scrollX;
     const EditMeasure measure = MeasureOf(state, given, metrics);
     for (size_t line = state.firstLine; line < model.LineCount(); ++line) {
         const int y = LineTop(state, line, metrics);
         if (y >= client.bottom) break;
         // Only the units in view are laid out.
         const EditLineLayout layout = state.layout.LayOutSpan(
-            measure, line, state.scrollX - kMargin, state.scrollX + client.right);
+            measure, line, state.scrollX - state.leftMargin, state.scrollX + client.right);
         const size_t spanStart = model.LineStart(line) + layout.first;
         const size_t n = layout.text.size();
         size_t from = n;

@@ -164,6 +164,10 @@
 #define EM_GETPASSWORDCHAR 0x00D2
 #define EM_SETMARGINS 0x00D3
 #define EM_GETMARGINS 0x00D4
+// EM_SETMARGINS: which margins to set, and the width that asks for the font's margin
+#define EC_LEFTMARGIN 0x0001
+#define EC_RIGHTMARGIN 0x0002
+#define EC_USEFONTINFO 0xFFFF
 #define EM_SETLIMITTEXT EM_LIMITTEXT
 #define EM_GETLIMITTEXT 0x00D5
 #define EM_POSFROMCHAR 0x00D6
