@@ -224,9 +224,20 @@ LRESULT CPalimp::RunRecorded(UINT message, WPARAM wParam, LPARAM lParam, CChange
         if (bWatchFlag) DefWindowProc(EM_SETMODIFY, FALSE, 0);
         result = CEdit::WindowProc(message, wParam, lParam);
     } catch (...) {
+        // Failed before the text changed: no record. Failed after it (in what follows a change):
+        // the change is recorded as it happened.
         m_pOpenChange = change.pOuter;
-        if (change.pCommand != nullptr) m_history.EndPending(change.pCommand, false);
-        if (bWatchFlag && !IsTextModified()) DefWindowProc(EM_SETMODIFY, bWasModified, 0);
+        bool bChanged = false;
+        try {
+            bChanged = ::IsWindow(m_hWnd) && HasChanged(change);
+            if (bChanged) FinishChange(change, true, nGeneration);
+        } catch (...) {
+            bChanged = true;  // FinishChange has emptied the history rather than leave it wrong
+        }
+        if (!bChanged) {
+            if (change.pCommand != nullptr) m_history.EndPending(change.pCommand, false);
+            if (bWatchFlag) DefWindowProc(EM_SETMODIFY, bWasModified, 0);
+        }
         throw;
     }
     m_pOpenChange = change.pOuter;

@@ -8,15 +8,18 @@
 namespace {
 
 long g_nFailAt = 0;
+std::size_t g_nFailMinBytes = 0;
 bool g_bLive = true;
 bool g_bFailed = false;
 long g_nCount = 0;
 std::size_t g_nBytes = 0;
+std::size_t g_nLiveBytes = 0;
 
 void* Allocate(std::size_t nBytes) {
     ++g_nCount;
     g_nBytes += nBytes;
-    if (g_bLive && g_nFailAt > 0 && --g_nFailAt == 0) {
+    if (g_bLive) g_nLiveBytes += nBytes;
+    if (g_bLive && g_nFailAt > 0 && nBytes >= g_nFailMinBytes && --g_nFailAt == 0) {
         g_bFailed = true;
         std::new_handler handler = std::get_new_handler();
         if (handler == nullptr) throw std::bad_alloc();
@@ -44,8 +47,9 @@ bool SetLive(bool bLive) noexcept {
     return bPrevious;
 }
 
-void FailAllocation(long n) noexcept {
+void FailAllocation(long n, std::size_t nMinBytes) noexcept {
     g_nFailAt = n;
+    g_nFailMinBytes = nMinBytes;
     g_bFailed = false;
 }
 
@@ -56,6 +60,7 @@ bool Failed() noexcept {
 void ResetCount() noexcept {
     g_nCount = 0;
     g_nBytes = 0;
+    g_nLiveBytes = 0;
 }
 
 long Count() noexcept {
@@ -64,6 +69,10 @@ long Count() noexcept {
 
 std::size_t Bytes() noexcept {
     return g_nBytes;
+}
+
+std::size_t LiveBytes() noexcept {
+    return g_nLiveBytes;
 }
 
 }  // namespace failing_allocator

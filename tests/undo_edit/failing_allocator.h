@@ -7,8 +7,10 @@
 
 namespace failing_allocator {
 
-// Makes the nth allocation from now fail (1 = the next one); 0 disarms.
-void FailAllocation(long n) noexcept;
+// Makes the nth allocation from now fail (1 = the next one); 0 disarms. With nMinBytes, only
+// allocations of at least that many bytes count (the copies of a large text, not the small
+// allocations around them).
+void FailAllocation(long n, std::size_t nMinBytes = 0) noexcept;
 // True when the armed allocation has failed since the last FailAllocation.
 bool Failed() noexcept;
 // Only allocations made while the allocator is live count towards and meet the armed failure. It is
@@ -33,5 +35,7 @@ private:
 void ResetCount() noexcept;
 long Count() noexcept;
 std::size_t Bytes() noexcept;
+// The bytes of the allocations made while the allocator was live, since the counter was reset.
+std::size_t LiveBytes() noexcept;
 
 }  // namespace failing_allocator

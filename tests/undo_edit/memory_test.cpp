@@ -171,4 +171,115 @@ TEST_F(ExhaustionTest, UndoAndRedoKeepTheCommandOnItsStackWhenTheyFail) {
     }
 }
 
+// A change that fails inside the EDIT control's own processing (memory runs out while it copies a
+// large pasted, replacing or set text) leaves no record: each allocation of a large block, the
+// EDIT control's included, fails in turn, and after each failure either the text is as before and
+// so are both stacks (the pending redo included), or the change happened and is one step.
+struct FailedChangeCase {
+    const char* name;
+    DWORD style;
+    int selStart;
+    int selEnd;
+    std::function<void(PalimpTest&)> action;
+};
+
+void PrintTo(const FailedChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::u16string& LargeText() {
+    static const std::u16string text(512 * 1024, u'p');  // 1 MiB
+    return text;
+}
+
+const FailedChangeCase kFailedChangeCases[] = {
+    {"paste over a selection", PalimpTest::kSingleLine, 1, 2,
+     [](PalimpTest& t) { t.Send(WM_PASTE); }},
+    {"paste multi-line", PalimpTest::kMultiLine, 1, 1, [](PalimpTest& t) { t.Send(WM_PASTE); }},
+    {"replacesel", PalimpTest::kMultiLine, 0, 2,
+     [](PalimpTest& t) {
+         t.Send(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(LargeText().c_str()));
+     }},
+    {"text set", PalimpTest::kSingleLine, 0, 0, [](PalimpTest& t) { t.SetText(LargeText()); }},
+};
+
+class FailedChangeTest : public PalimpTest,
+                         public ::testing::WithParamInterface<FailedChangeCase> {};
+
+TEST_P(FailedChangeTest, LeavesNoRecord) {
+    const FailedChangeCase& c = GetParam();
+    Create(c.style, u"abc");
+    Send(EM_LIMITTEXT, 0);
+    SetClipboard(LargeText());
+    SetSel(0, 0);
+    Char(u'q');
+    Send(WM_UNDO);  // a pending redo
+    bool bCompleted = false;
+    int nFailures = 0;
+    for (long n = 1; n < 200 && !bCompleted; ++n) {
+        SetSel(c.selStart, c.selEnd);
+        const std::u16string before = Text();
+        const size_t nUndo = m_palimp.UndoDepth();
+        const size_t nRedo = m_palimp.RedoDepth();
+        const auto* pTopRedo = m_palimp.m_history.GetRedoStack().empty()
+                                   ? nullptr
+                                   : m_palimp.m_history.GetRedoStack().back();
+        failing_allocator::FailAllocation(n, 256 * 1024);
+        try {
+            c.action(*this);
+        } catch (CException* e) {
+            e->Delete();
+        }
+        const bool bFailed = failing_allocator::Failed();
+        failing_allocator::FailAllocation(0);
+        bCompleted = !bFailed;
+        nFailures += bFailed ? 1 : 0;
+        const std::u16string after = Text();
+        if (after == before) {
+            ASSERT_EQ(m_palimp.UndoDepth(), nUndo) << "allocation " << n << ": a record was left";
+            ASSERT_EQ(m_palimp.RedoDepth(), nRedo) << "allocation " << n;
+            if (nRedo > 0) {
+                ASSERT_EQ(m_palimp.m_history.GetRedoStack().back(), pTopRedo);
+            }
+            ASSERT_TRUE(bFailed) << "the operation changed nothing with enough memory";
+            continue;
+        }
+        ASSERT_EQ(m_palimp.UndoDepth(), nUndo + 1) << "allocation " << n;
+        ASSERT_EQ(m_palimp.RedoDepth(), 0u) << "allocation " << n;
+        Send(WM_UNDO);
+        ASSERT_EQ(Text(), before) << "allocation " << n;
+        Send(ID_EDIT_REDO);
+        ASSERT_EQ(Text(), after) << "allocation " << n;
+        Send(WM_UNDO);
+    }
+    EXPECT_TRUE(bCompleted);
+    EXPECT_GT(nFailures, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exhaustion, FailedChangeTest, ::testing::ValuesIn(kFailedChangeCases),
+                         [](const ::testing::TestParamInfo<FailedChangeCase>& info) {
+                             return CaseName(info.param.name);
+                         });
+
+// The control reads no more of a large clipboard than the room that the text limit leaves (and one
+// unit more), whatever the clipboard holds.
+class PasteRoomTest : public ExhaustionTest, public ::testing::WithParamInterface<DWORD> {};
+
+TEST_P(PasteRoomTest, PasteReadsOnlyTheRoomTheLimitLeaves) {
+    CreateControl(GetParam(), u"ab");
+    Send(EM_LIMITTEXT, 100);
+    SetSel(2, 2);
+    SetClipboard(std::u16string(2 * 1024 * 1024, u'p'));  // 4 MiB of text
+    failing_allocator::ResetCount();
+    Send(WM_PASTE);
+    EXPECT_LT(failing_allocator::LiveBytes(), 16u * 1024u) << "bytes the control allocated";
+    EXPECT_EQ(Text(), u"ab" + std::u16string(98, u'p'));
+    EXPECT_EQ(m_palimp.UndoDepth(), 1u);
+    Send(WM_UNDO);
+    EXPECT_EQ(Text(), u"ab");
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, PasteRoomTest,
+                         ::testing::Values(PalimpTest::kSingleLine, PalimpTest::kMultiLine));
+
 }  // namespace
