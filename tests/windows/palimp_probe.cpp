@@ -1,0 +1,96 @@
+// A small Windows console program that looks at a running PalimpApp from outside, through
+// its window handles, for the scripted session under Wine:
+//
+//   palimp_probe wait        waits (20 s at most) until the main dialog is visible
+//   palimp_probe text ID     prints the text of the dialog's control ID (UTF-8)
+//   palimp_probe rect ID     prints the screen rectangle of control ID: left top right bottom
+//   palimp_probe gone        waits (10 s at most) until the main dialog has gone
+//
+// Exit status 0 on success, 1 when the dialog or the control is not there.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+HWND FindDialog() {
+    return ::FindWindowW(L"#32770", L"PalimpApp");
+}
+
+void PrintUtf8(const std::wstring& text) {
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::vector<char> bytes(static_cast<size_t>(size) + 1);
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                          size, nullptr, nullptr);
+    std::fwrite(bytes.data(), 1, static_cast<size_t>(size), stdout);
+    std::fputc('\n', stdout);
+}
+
+// The text of a window of another process: WM_GETTEXT is carried across processes.
+bool ReadText(HWND hWnd, std::wstring& text) {
+    DWORD_PTR length = 0;
+    if (!::SendMessageTimeoutW(hWnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
+        return false;
+    std::vector<wchar_t> buffer(length + 1);
+    DWORD_PTR copied = 0;
+    if (!::SendMessageTimeoutW(hWnd, WM_GETTEXT, buffer.size(),
+                               reinterpret_cast<LPARAM>(buffer.data()), SMTO_ABORTIFHUNG, 2000,
+                               &copied))
+        return false;
+    text.assign(buffer.data(), copied);
+    return true;
+}
+
+HWND Control(const char* id) {
+    const HWND dialog = FindDialog();
+    return dialog == nullptr ? nullptr : ::GetDlgItem(dialog, std::atoi(id));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    _setmode(_fileno(stdout), _O_BINARY);  // the text as it is, without CR before LF
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "wait") {
+        for (int i = 0; i < 400; ++i) {
+            const HWND dialog = FindDialog();
+            if (dialog != nullptr && ::IsWindowVisible(dialog)) return 0;
+            ::Sleep(50);
+        }
+        std::fprintf(stderr, "no visible PalimpApp dialog\n");
+        return 1;
+    }
+    if (command == "gone") {
+        for (int i = 0; i < 200; ++i) {
+            if (FindDialog() == nullptr) return 0;
+            ::Sleep(50);
+        }
+        std::fprintf(stderr, "the PalimpApp dialog is still there\n");
+        return 1;
+    }
+    if ((command == "text" || command == "rect") && argc > 2) {
+        const HWND control = Control(argv[2]);
+        if (control == nullptr) {
+            std::fprintf(stderr, "no control %s in the PalimpApp dialog\n", argv[2]);
+            return 1;
+        }
+        if (command == "rect") {
+            RECT rect{};
+            if (!::GetWindowRect(control, &rect)) return 1;
+            std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+            return 0;
+        }
+        std::wstring text;
+        if (!ReadText(control, text)) return 1;
+        PrintUtf8(text);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: palimp_probe wait | gone | text ID | rect ID\n");
+    return 2;
+}
