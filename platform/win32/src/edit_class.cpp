@@ -109,8 +109,7 @@ std::u16string ClipboardText(HWND hwnd) {
     const SIZE_T capacity = GlobalSize(data) / sizeof(WCHAR);
     const auto* units = static_cast<const WCHAR*>(GlobalLock(data));
     if (!units) return text;
-    size_t length = 0;
-    while (length < capacity && units[length] != 0) ++length;
+    const size_t length = FindUnit(units, capacity, 0);
     try {
         text.assign(units, length);
     } catch (...) {

@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace win32::internal {
 
 namespace {
@@ -61,6 +65,38 @@ size_t CommonSuffix(const char16_t* aEnd, const char16_t* bEnd, size_t n) noexce
            aEnd[-1 - static_cast<std::ptrdiff_t>(i)] == bEnd[-1 - static_cast<std::ptrdiff_t>(i)])
         ++i;
     return i;
+}
+
+}  // namespace
+
+size_t FindUnit(const char16_t* p, size_t n, char16_t c) noexcept {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(c));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(block, wanted)))
+            return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == c) return i;
+    return n;
+}
+
+namespace {
+
+// Appends to starts the start of the line after each CR LF pair whose LF lies in
+// [from, to) of text (a pair needs its CR before the LF, also before from).
+template <typename Out>
+void FindLineStarts(const std::u16string& text, size_t from, size_t to, Out&& add) {
+    size_t j = from;
+    while (j < to) {
+        j += FindUnit(text.data() + j, to - j, u'\n');
+        if (j >= to) break;
+        if (j > 0 && text[j - 1] == u'\r') add(j + 1);
+        ++j;
+    }
 }
 
 }  // namespace
@@ -310,11 +346,11 @@ void EditTextModel::UpdateLineStarts(size_t pos, size_t removed, size_t inserted
         auto first = std::lower_bound(starts.begin() + 1, starts.end(), pos + 1);
         auto last = std::upper_bound(first, starts.end(), pos + removed + 1);
         for (auto it = last; it != starts.end(); ++it) *it = *it - removed + inserted;
-        // Pairs that may have formed: beginning from pos - 1 to the last inserted unit.
+        // Pairs that may have formed: beginning from pos - 1 to the last inserted unit, so
+        // their LF lies from pos to the unit after the insertion.
         std::vector<size_t> found;
-        for (size_t j = pos > 0 ? pos - 1 : 0; j < pos + inserted && j + 1 < text_.size(); ++j) {
-            if (text_[j] == u'\r' && text_[j + 1] == u'\n') found.push_back(j + 2);
-        }
+        FindLineStarts(text_, pos, std::min(pos + inserted + 1, text_.size()),
+                       [&](size_t start) { found.push_back(start); });
         first = starts.erase(first, last);
         starts.insert(first, found.begin(), found.end());
     } catch (...) {
@@ -342,14 +378,8 @@ void EditTextModel::BuildLineCache() const {
         lineCacheValid_ = true;
         return;
     }
-    if (multiline_) {
-        for (size_t i = 0; i + 1 < text_.size(); ++i) {
-            if (text_[i] == u'\r' && text_[i + 1] == u'\n') {
-                starts.push_back(i + 2);
-                ++i;
-            }
-        }
-    }
+    if (multiline_)
+        FindLineStarts(text_, 0, text_.size(), [&](size_t start) { starts.push_back(start); });
     lineStarts_.swap(starts);
     lineCacheValid_ = true;
 }

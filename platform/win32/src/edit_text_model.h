@@ -20,6 +20,10 @@
 
 namespace win32::internal {
 
+// The first c in [p, p + n), or n; eight units are compared at a time where the processor
+// can, every read inside the range.
+size_t FindUnit(const char16_t* p, size_t n, char16_t c) noexcept;
+
 // Told of every change of a model's text, once the text has changed: [pos, pos + removed)
 // of the old text became [pos, pos + inserted) of the new one.
 class TextChangeListener {
