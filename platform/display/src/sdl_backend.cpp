@@ -231,6 +231,12 @@ public:
         it->second.last.y = y;
     }
 
+    void SetTextInputRect(uint64_t id, int x, int y, int width, int height) override {
+        if (!windows_.count(id)) return;
+        SDL_Rect r{x, y, width, height};
+        SDL_SetTextInputRect(&r);
+    }
+
     bool Position(uint64_t id, int& x, int& y) const noexcept override {
         auto it = windows_.find(id);
         if (it == windows_.end()) return false;
@@ -349,6 +355,21 @@ private:
                 out.window = IdOf(e.text.windowID);
                 out.text = e.text.text;
                 break;
+            case SDL_TEXTEDITING:
+                out.type = EventType::TextEditing;
+                out.window = IdOf(e.edit.windowID);
+                out.text = e.edit.text;
+                out.editStart = e.edit.start;
+                break;
+#if SDL_VERSION_ATLEAST(2, 0, 22)
+            case SDL_TEXTEDITING_EXT:  // a composition longer than SDL_TEXTEDITING holds
+                out.type = EventType::TextEditing;
+                out.window = IdOf(e.editExt.windowID);
+                out.text = e.editExt.text ? e.editExt.text : "";
+                out.editStart = e.editExt.start;
+                SDL_free(e.editExt.text);
+                break;
+#endif
             case SDL_MOUSEMOTION:
                 out.type = EventType::MouseMove;
                 out.window = IdOf(e.motion.windowID);
@@ -428,6 +449,9 @@ std::unique_ptr<Backend> CreateSdlBackend(std::string* why) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The program draws an input method's composition itself, at the caret, whatever
+    // its length.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (why) *why = std::string("SDL could not start its video: ") + SDL_GetError();
         return nullptr;

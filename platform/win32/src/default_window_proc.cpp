@@ -8,6 +8,7 @@
 
 #include "window_frame.h"
 #include "gdi_paint.h"
+#include "ime.h"
 #include "menu_loop.h"
 #include "message_queue.h"
 #include "window_manager.h"
@@ -334,6 +335,11 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             return OnSysChar(hWnd, wParam, lParam);
         case WM_SYSKEYUP:
             return OnSysKeyUp(hWnd, wParam);
+        case WM_IME_STARTCOMPOSITION:
+        case WM_IME_COMPOSITION:
+        case WM_IME_ENDCOMPOSITION:
+        case WM_IME_CHAR:
+            return DefaultImeMessage(hWnd, Msg, wParam, lParam);
         case WM_KEYDOWN:
             return OnKeyDown(hWnd, wParam);
         case WM_KEYUP:

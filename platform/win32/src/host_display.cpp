@@ -22,6 +22,7 @@
 #include "gdi_internal.h"
 #include "host_hooks.h"
 #include "icon.h"
+#include "ime.h"
 #include "screen.h"
 #include "utf.h"
 #include "win32/host.h"
@@ -119,6 +120,16 @@ public:
                 translated_ = false;
             }
         }
+        if (e.type == display::EventType::TextEditing) {
+            // The key before the composition went to the input method, not to the window.
+            if (pendingKey_) {
+                textOnly_.insert(pendingKey_->virtualKey);
+                pendingKey_.reset();
+            }
+            translated_ = false;
+            Compose(e);
+            return;
+        }
         FlushKey();
         if (e.type == display::EventType::KeyDown && e.virtualKey >= 'A' && e.virtualKey <= 'Z' &&
             GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 &&
@@ -132,7 +143,14 @@ public:
                 Key(e);
                 break;
             case display::EventType::Text:
-                Text(e.text);
+                if (ImeComposing()) {
+                    ImeCommit(Utf16(e.text));  // the input method's result
+                    translated_ = false;
+                } else {
+                    Text(e.text);
+                }
+                break;
+            case display::EventType::TextEditing:
                 break;
             case display::EventType::MouseMove:
             case display::EventType::MouseDown:
@@ -149,6 +167,7 @@ public:
                 break;
             case display::EventType::FocusLost:
                 if (w && !IsPopupWindow(w)) focusLeft_ = true;
+                if (w && !IsPopupWindow(w)) ImeCancel();
                 ReleaseKeys();
                 break;
             case display::EventType::Minimized:
@@ -181,6 +200,7 @@ private:
     }
 
     void Present(HWND hwnd) {
+        PlaceTextInput();
         Window* w = FindWindowObject(hwnd);
         display::WindowFrame frame;
         frame.id = IdOf(hwnd);
@@ -272,8 +292,39 @@ private:
 
     static char32_t Lower(char32_t c) noexcept { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 
+    // The input method's composition: the focus window hears of it, and the candidate
+    // window goes beside the caret.
+    void Compose(const display::Event& e) {
+        const std::u16string units = Utf16(e.text);
+        if (units.empty() && !ImeComposing()) return;
+        // SDL counts the cursor in characters; a window counts UTF-16 units.
+        LONG cursor = 0;
+        for (size_t i = 0, chars = 0;
+             i < units.size() && chars < static_cast<size_t>(std::max(e.editStart, 0));
+             ++i, ++cursor)
+            if (!(units[i] >= 0xD800 && units[i] <= 0xDBFF)) ++chars;
+        ImeCompose(units, cursor);
+        PlaceTextInput();
+    }
+
+    // Tells the backend where the caret of the focus window is.
+    void PlaceTextInput() {
+        HWND top = nullptr;
+        RECT r{};
+        if (!ImeCaretRect(top, r) || !presented_.count(top)) return;
+        if (top == inputRectWindow_ && EqualRect(&r, &inputRect_)) return;
+        inputRectWindow_ = top;
+        inputRect_ = r;
+        backend_->SetTextInputRect(IdOf(top), r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+
     void Key(const display::Event& e) {
         const bool up = e.type == display::EventType::KeyUp;
+        if (!up && ImeComposing()) {
+            // While the input method composes, its keys are its own.
+            textOnly_.insert(e.virtualKey);
+            return;
+        }
         if (!up && GivesCharacter(e.virtualKey) && e.layoutChar) {
             // Where the desktop's keyboard layout puts another character on this key than
             // ours would give, the character comes from the text that follows instead.
@@ -425,7 +476,9 @@ private:
     std::set<HWND> presented_;
     bool focusLeft_ = false;  // a main window lost the keyboard in the last batch of events
     std::map<HWND, std::u16string> titles_;  // the title each real window shows
-    std::map<HWND, POINT> placed_;  // where each main window's client area was when presented
+    std::map<HWND, POINT> placed_;
+    HWND inputRectWindow_ = nullptr;  // where the text input rectangle was given last
+    RECT inputRect_{};                // where each main window's client area was when presented
     std::map<int, int> down_;
     std::set<int> textOnly_;   // keys held whose character comes from the desktop's text
     bool translated_ = false;  // the last key pressed gives its own character

@@ -48,7 +48,9 @@ struct Monitor {
 enum class EventType {
     KeyDown,      // virtualKey, scanCode, repeat
     KeyUp,        // virtualKey, scanCode
-    Text,         // text: characters that no virtual key gives (UTF-8)
+    Text,         // text: characters that no virtual key gives, or an input method's result
+    TextEditing,  // text: an input method's composition so far (UTF-8; empty: none),
+                  // editStart: the cursor in it, in characters
     MouseMove,    // window, x, y
     MouseDown,    // window, x, y, button
     MouseUp,      // window, x, y, button
@@ -73,6 +75,7 @@ struct Event {
     // it gives none), so that a layout unlike ours can be told.
     int layoutChar = 0;
     std::string text;
+    int editStart = 0;
     // Mouse: coordinates relative to the frame's top-left corner.
     int x = 0;
     int y = 0;
@@ -106,6 +109,11 @@ public:
 
     // Moves a presented window's frame to a place on the screen (the program moved it).
     virtual void Move(uint64_t /*id*/, int /*x*/, int /*y*/) {}
+
+    // Where the text being typed into a window is (relative to its frame), so that an
+    // input method places its candidate window beside it.
+    virtual void SetTextInputRect(uint64_t /*id*/, int /*x*/, int /*y*/, int /*width*/,
+                                  int /*height*/) {}
 
     // Where a window's frame lies on the screen now (a person may have moved it); false
     // for a window that was never presented.
