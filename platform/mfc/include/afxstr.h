@@ -144,10 +144,12 @@ private:
     PXSTR Data() noexcept { return m_nCapacity != 0 ? m_pHeap : m_inline; }
     PCXSTR Data() const noexcept { return m_nCapacity != 0 ? m_pHeap : m_inline; }
     int Capacity() const noexcept { return m_nCapacity != 0 ? m_nCapacity : kInlineCapacity; }
+    // The analyser loses track of the capacity that says the heap block is owned, and takes
+    // the block for leaked here.
     void SetLength(int nLength) noexcept {
         m_nLength = nLength;
         Data()[nLength] = 0;
-    }
+    }  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
     void FreeBlock() noexcept {
         if (m_nCapacity != 0) delete[] m_pHeap;
     }

@@ -797,7 +797,7 @@ void RegisterEditClass() {
     wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
     wc.lpfnWndProc = EditWndProc;
-    wc.cbWndExtra = sizeof(EditState*);
+    wc.cbWndExtra = sizeof(LONG_PTR);  // the control's state, through GetWindowLongPtr
     wc.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
     wc.lpszClassName = u"Edit";
     RegisterSystemClass(wc);
