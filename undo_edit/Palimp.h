@@ -149,7 +149,7 @@ protected:
 
     // The context-menu extension: Undo by the history, an added Redo, shortcut labels.
     void ExtendContextMenu(CWnd* pMenuWnd);
-    int FindUndoItem(CMenu* pMenu);
+    int FindUndoItem(CMenu* pMenu, UINT* pnID = NULL);
     void AppendShortcutText(CMenu* pMenu, UINT nID, LPCWSTR pszShortcut);
 
     CCommandHistoryT<CPalimpCommand> m_history;

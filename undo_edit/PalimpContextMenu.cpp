@@ -45,10 +45,10 @@ void CPalimp::ExtendContextMenu(CWnd* pMenuWnd) {
     CMenu* pMenu = CMenu::FromHandle(mbi.hMenu);
 
     const bool bWritable = !IsReadOnly();
-    ::EnableMenuItem(mbi.hMenu, WM_UNDO,
+    UINT nUndoID = WM_UNDO;
+    const int nUndo = FindUndoItem(pMenu, &nUndoID);
+    ::EnableMenuItem(mbi.hMenu, nUndoID,
                      MF_BYCOMMAND | (m_history.CanUndo() && bWritable ? MF_ENABLED : MF_GRAYED));
-
-    const int nUndo = FindUndoItem(pMenu);
     if (nUndo == -1) return;
 
     MENUITEMINFOW mii = {};
@@ -61,19 +61,23 @@ void CPalimp::ExtendContextMenu(CWnd* pMenuWnd) {
     ::InsertMenuItemW(mbi.hMenu, static_cast<UINT>(nUndo + 1), TRUE, &mii);
 
     for (const ShortcutLabel& label : kShortcutLabels)
-        AppendShortcutText(pMenu, label.nID, label.pszShortcut);
+        AppendShortcutText(pMenu, label.nID == WM_UNDO ? nUndoID : label.nID, label.pszShortcut);
 }
 
 // The position of the last item whose id is WM_UNDO, searched from the end; -1 when there is none
-// or the items cannot be queried.
-int CPalimp::FindUndoItem(CMenu* pMenu) {
+// or the items cannot be queried. Some systems' edit controls give their Undo item the id EM_UNDO
+// instead: that item counts as well, and *pnID receives the id found.
+int CPalimp::FindUndoItem(CMenu* pMenu, UINT* pnID) {
     if (pMenu == NULL) return -1;
     for (int nPos = ::GetMenuItemCount(pMenu->m_hMenu) - 1; nPos >= 0; --nPos) {
         MENUITEMINFOW mii = {};
         mii.cbSize = sizeof(mii);
         mii.fMask = MIIM_ID;
         if (!::GetMenuItemInfoW(pMenu->m_hMenu, static_cast<UINT>(nPos), TRUE, &mii)) return -1;
-        if (mii.wID == WM_UNDO) return nPos;
+        if (mii.wID == WM_UNDO || mii.wID == EM_UNDO) {
+            if (pnID != NULL) *pnID = mii.wID;
+            return nPos;
+        }
     }
     return -1;
 }

@@ -98,6 +98,38 @@ TEST_F(ContextMenuTest, UndoAndRedoFollowTheHistoryAndWorkLikeTheShortcuts) {
     EXPECT_EQ(m_palimp.RedoDepth(), 0u);
 }
 
+// An edit control that numbers its Undo item EM_UNDO (not WM_UNDO) gets the same extension: the
+// item follows the history, Redo comes after it, both show their shortcuts, and choosing the item
+// (which sends EM_UNDO) undoes from the history.
+TEST_F(ContextMenuTest, AnUndoItemNumberedEmUndoIsExtendedAndUndoesFromTheHistory) {
+    Create(kMultiLine);
+    Type(u"ab");
+    m_palimp.m_bUndoItemIsEmUndo = true;
+    std::vector<MenuItem> items = OpenMenu({});
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[0].id, static_cast<UINT>(EM_UNDO));
+    EXPECT_EQ(items[0].state & (MF_GRAYED | MF_DISABLED), 0u);
+    EXPECT_EQ(items[0].label, u"&Undo\tCtrl+Z");
+    EXPECT_EQ(items[1].id, static_cast<UINT>(ID_EDIT_REDO));
+    EXPECT_EQ(items[1].label, u"&Redo\tCtrl+Y");
+    EXPECT_EQ(FindItem(items, WM_UNDO), nullptr);
+
+    items = OpenMenu({{{}, 'U'}});
+    EXPECT_EQ(Text(), u"a");
+    EXPECT_EQ(m_palimp.UndoDepth(), 1u);
+    EXPECT_EQ(m_palimp.RedoDepth(), 1u);
+    items = OpenMenu({{{}, 'R'}});
+    EXPECT_EQ(Text(), u"ab");
+
+    // With nothing left to undo the renumbered item is greyed like the usual one.
+    Send(WM_UNDO);
+    Send(WM_UNDO);
+    items = OpenMenu({});
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0].id, static_cast<UINT>(EM_UNDO));
+    EXPECT_NE(items[0].state & MF_GRAYED, 0u);
+}
+
 class KeyboardContextMenuTest : public ContextMenuTest,
                                 public ::testing::WithParamInterface<KeyChord> {};
 

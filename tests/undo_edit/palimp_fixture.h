@@ -33,6 +33,9 @@ public:
 
     HWND m_hLastIdleMenuWnd = NULL;
     int m_nEnterIdleCount = 0;
+    // Gives the open menu's Undo item the id EM_UNDO before the control extends the menu, as
+    // some systems' edit controls number it.
+    bool m_bUndoItemIsEmUndo = false;
     // Makes the failing allocator live inside the control's own code only.
     bool m_bLiveAllocator = false;
 
@@ -47,8 +50,22 @@ protected:
         if (message == WM_ENTERIDLE) {
             ++m_nEnterIdleCount;
             if (wParam == MSGF_MENU) m_hLastIdleMenuWnd = reinterpret_cast<HWND>(lParam);
+            if (wParam == MSGF_MENU && m_bUndoItemIsEmUndo && m_bContextMenuPending)
+                RenumberUndoItem(reinterpret_cast<HWND>(lParam));
         }
         return CPalimp::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    static void RenumberUndoItem(HWND hMenuWnd) {
+        MENUBARINFO mbi = {};
+        mbi.cbSize = sizeof(mbi);
+        if (!::GetMenuBarInfo(hMenuWnd, OBJID_CLIENT, 0, &mbi) || mbi.hMenu == NULL) return;
+        MENUITEMINFOW mii = {};
+        mii.cbSize = sizeof(mii);
+        mii.fMask = MIIM_ID;
+        mii.wID = EM_UNDO;
+        ::SetMenuItemInfoW(mbi.hMenu, WM_UNDO, FALSE, &mii);
     }
 };
 
