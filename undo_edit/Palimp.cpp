@@ -357,10 +357,21 @@ void CPalimp::PrepareInsertion(CChange& change, const CString& text, bool bReadB
     }
 }
 
+namespace {
+
+bool IsHighSurrogate(WCHAR ch) {
+    return ch >= 0xD800 && ch <= 0xDBFF;
+}
+bool IsLowSurrogate(WCHAR ch) {
+    return ch >= 0xDC00 && ch <= 0xDFFF;
+}
+
+}  // namespace
+
 // Builds the command for what Backspace (bBackward) or Delete is expected to delete: the
-// selection, a CR LF pair wholly on that side of the caret in a multi-line control, or one unit;
-// nothing at the edge of the text. The whole text is kept, so that a deletion of another range is
-// still recorded as it happened.
+// selection, a CR LF pair wholly on that side of the caret in a multi-line control, a surrogate
+// pair wholly on that side (one character), or one unit; nothing at the edge of the text. The whole
+// text is kept, so that a deletion of another range is still recorded as it happened.
 void CPalimp::PrepareDeletion(CChange& change, bool bBackward) {
     change.kind = CChange::Deletion;
     change.bBackward = bBackward;
@@ -378,11 +389,17 @@ void CPalimp::PrepareDeletion(CChange& change, bool bBackward) {
             nStart -= 1;
             if (IsMultiLine() && nStart >= 1 && text[nStart - 1] == '\r' && text[nStart] == '\n')
                 nStart -= 1;
+            else if (nStart >= 1 && IsHighSurrogate(text[nStart - 1]) &&
+                     IsLowSurrogate(text[nStart]))
+                nStart -= 1;
             restore = RestoreCaretAtEnd;
         } else {
             if (nEnd >= nLength) return;
             nEnd += 1;
             if (IsMultiLine() && nEnd < nLength && text[nEnd - 1] == '\r' && text[nEnd] == '\n')
+                nEnd += 1;
+            else if (nEnd < nLength && IsHighSurrogate(text[nEnd - 1]) &&
+                     IsLowSurrogate(text[nEnd]))
                 nEnd += 1;
             restore = RestoreCaretAtStart;
         }

@@ -53,6 +53,12 @@ const CharCase kCharCases[] = {
     {"backspace with count zero, selection", 0, false, u"abcd", 1, 3, 8, 0, u"ad"},
     {"backspace with count zero, CR LF pair", 0, true, u"a\r\nb", 3, 3, 8, 0, u"ab"},
     {"backspace with count zero, read-only", ES_READONLY, false, u"abc", 2, 2, 8, 0, u"abc"},
+    {"backspace after a surrogate pair", 0, false, u"a\U0001F600b", 3, 3, 8, 1, u"ab"},
+    {"backspace after a lone high surrogate", 0, false,
+     u"a\xD83D"
+     u"b",
+     2, 2, 8, 1, u"ab"},
+    {"backspace between a pair's units", 0, false, u"a\U0001F600", 2, 2, 8, 1, u"a\xDE00"},
 };
 
 class TypedCharTest : public PalimpTest, public ::testing::WithParamInterface<CharCase> {};
