@@ -120,9 +120,9 @@ LRESULT CPalimp::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 1;
         case EM_UNDO:
-            return !IsReadOnly() && m_history.Undo() ? TRUE : FALSE;
+            return Undo();
         case EM_CANUNDO:
-            return !IsReadOnly() && m_history.CanUndo() ? TRUE : FALSE;
+            return CanUndo();
         case EM_EMPTYUNDOBUFFER:
             // The text as it is becomes the start: both stacks go, and the EDIT control's own
             // undo buffer with them.
@@ -513,6 +513,54 @@ bool CPalimp::ReadPasteText(CString& text, LONGLONG nRoom) {
     text = AdjustInsertedText(text, true, nRoom);
     if (IsReadOnly()) text.Empty();
     return true;
+}
+
+BOOL CPalimp::Undo() {
+    return !IsReadOnly() && m_history.Undo() ? TRUE : FALSE;
+}
+
+BOOL CPalimp::Redo() {
+    return !IsReadOnly() && m_history.Redo() ? TRUE : FALSE;
+}
+
+BOOL CPalimp::CanUndo() const {
+    return !IsReadOnly() && m_history.CanUndo() ? TRUE : FALSE;
+}
+
+BOOL CPalimp::CanRedo() const {
+    return !IsReadOnly() && m_history.CanRedo() ? TRUE : FALSE;
+}
+
+int CPalimp::GetUndoCount() const {
+    return static_cast<int>(m_history.GetUndoStack().size());
+}
+
+int CPalimp::GetRedoCount() const {
+    return static_cast<int>(m_history.GetRedoStack().size());
+}
+
+void CPalimp::EmptyHistory() {
+    m_history.Clear();
+}
+
+namespace {
+
+template <class TStack, class TStep>
+BOOL DescribeStep(const TStack& stack, int nIndex, TStep& step, bool bUndone) {
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= stack.size()) return FALSE;
+    step = TStep();
+    stack[stack.size() - 1 - static_cast<size_t>(nIndex)]->Describe(step, bUndone);
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL CPalimp::GetUndoStep(int nIndex, CStep& step) const {
+    return DescribeStep(m_history.GetUndoStack(), nIndex, step, false);
+}
+
+BOOL CPalimp::GetRedoStep(int nIndex, CStep& step) const {
+    return DescribeStep(m_history.GetRedoStack(), nIndex, step, true);
 }
 
 void CPalimp::GetSelection(int& nStart, int& nEnd) {

@@ -135,6 +135,37 @@ public:
     // the clipboard offered Unicode text.
     BOOL PasteFromClipboard();
 
+    // ---- The history, for the program that owns the control ----
+    // Undo and Redo revert or re-apply one step and return TRUE when there was one; they do
+    // nothing and return FALSE in a read-only control, where CanUndo and CanRedo say FALSE
+    // too, as EM_CANUNDO and the context menu do. The counts are those of the two stacks;
+    // EmptyHistory empties both (the text as it is becomes the start).
+    BOOL Undo();
+    BOOL Redo();
+    BOOL CanUndo() const;
+    BOOL CanRedo() const;
+    int GetUndoCount() const;
+    int GetRedoCount() const;
+    void EmptyHistory();
+
+    // What one step changed, for programs that show the history: at nPos of the text as it is
+    // before the step, strRemoved was replaced by strInserted. A text set (bWholeText) keeps
+    // only the text it brings back: the text before it (strRemoved) while it can be undone,
+    // the text after it (strInserted) while it can be redone; the other one is empty. A group
+    // of nParts steps reports the range from the first part's position to the end of what
+    // the last one inserted, with the texts left empty when the parts are not one replacement.
+    struct CStep {
+        int nPos = 0;
+        CString strRemoved;
+        CString strInserted;
+        BOOL bWholeText = FALSE;
+        int nParts = 1;
+    };
+    // The step at nIndex from the top of the undo stack (0: the one Undo reverts) or of the
+    // redo stack (0: the one Redo re-applies); FALSE when there is no such step.
+    BOOL GetUndoStep(int nIndex, CStep& step) const;
+    BOOL GetRedoStep(int nIndex, CStep& step) const;
+
     // The word-wise and edge deletions, each one undoable step carried out at once.
     void DeletePreviousWord();
     void DeleteNextWord();

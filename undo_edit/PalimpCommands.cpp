@@ -178,3 +178,37 @@ void CPalimp::CSetTextCommand::Execute() {
 void CPalimp::CSetTextCommand::Unexecute() {
     Execute();
 }
+
+// The read-only view
+// --------------------------------------------------------------------
+
+void CPalimp::CInsertTextCommand::Describe(CStep& step, bool /*bUndone*/) const {
+    step.nPos = m_nPos;
+    step.strRemoved.Empty();
+    step.strInserted = m_text;
+}
+
+void CPalimp::CDeleteSelectionCommand::Describe(CStep& step, bool /*bUndone*/) const {
+    step.nPos = m_nStart;
+    step.strRemoved = m_text;
+    step.strInserted.Empty();
+}
+
+void CPalimp::CDeleteCharacterCommand::Describe(CStep& step, bool /*bUndone*/) const {
+    step.nPos = m_nPos;
+    step.strRemoved = m_ch != 0 ? CString(m_ch) : CString();
+    step.strInserted.Empty();
+}
+
+void CPalimp::CReplaceSelectionCommand::Describe(CStep& step, bool /*bUndone*/) const {
+    step.nPos = m_pDelete->m_nStart;
+    step.strRemoved = m_pDelete->m_text;
+    step.strInserted = m_pInsert->m_text;
+}
+
+void CPalimp::CSetTextCommand::Describe(CStep& step, bool bUndone) const {
+    step.nPos = 0;
+    step.bWholeText = TRUE;
+    step.strRemoved = bUndone ? CString() : m_text;
+    step.strInserted = bUndone ? m_text : CString();
+}

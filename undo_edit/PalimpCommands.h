@@ -17,6 +17,9 @@ public:
     virtual void Unexecute() = 0;
     // Performs the change.
     virtual void Execute() = 0;
+    // What the change is, for the read-only view of the history; bUndone: the command is
+    // on the redo stack.
+    virtual void Describe(CStep& step, bool bUndone) const = 0;
 
     CPalimpCommand(const CPalimpCommand&) = delete;
     CPalimpCommand& operator=(const CPalimpCommand&) = delete;
@@ -34,6 +37,7 @@ public:
     ~CInsertTextCommand() override;
     void Unexecute() override;
     void Execute() override;
+    void Describe(CStep& step, bool bUndone) const override;
 
     CString m_text;  // the inserted text
     int m_nPos;      // where it begins
@@ -50,6 +54,7 @@ public:
     ~CDeleteSelectionCommand() override;
     void Unexecute() override;
     void Execute() override;
+    void Describe(CStep& step, bool bUndone) const override;
 
     int m_nStart;  // the deleted range
     int m_nEnd;
@@ -68,6 +73,7 @@ public:
     ~CDeleteCharacterCommand() override;
     void Unexecute() override;
     void Execute() override;
+    void Describe(CStep& step, bool bUndone) const override;
 
     WCHAR m_ch;         // the deleted unit
     int m_nPos;         // its position
@@ -82,6 +88,7 @@ public:
     ~CReplaceSelectionCommand() override;
     void Unexecute() override;
     void Execute() override;
+    void Describe(CStep& step, bool bUndone) const override;
 
     CDeleteSelectionCommand* m_pDelete;
     CInsertTextCommand* m_pInsert;
@@ -95,6 +102,7 @@ public:
     ~CSetTextCommand() override;
     void Unexecute() override;
     void Execute() override;
+    void Describe(CStep& step, bool bUndone) const override;
 
     CString m_text;  // the whole text of the other state
 };
