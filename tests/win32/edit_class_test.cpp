@@ -107,13 +107,13 @@ const MessageCase kMessageCases[] = {
      {SetSel(1, 3), SetSel(-1, 0)},
      u"abcd",
      {3, 3}},
-    {"setsel_minus1_reversed_keeps_start",
+    {"setsel_minus1_reversed_keeps_end",
      kSingle,
      u"abcd",
      nullptr,
      {SetSel(3, 1), SetSel(-1, 2)},
      u"abcd",
-     {3, 3}},
+     {1, 1}},
     {"setsel_inside_crlf_accepted", kMulti, u"a\r\nb", nullptr, {SetSel(2, 2)}, u"a\r\nb", {2, 2}},
     // WM_CHAR
     {"char_replaces_selection",
@@ -312,13 +312,13 @@ const MessageCase kMessageCases[] = {
     {"paste_single_cut_at_crlf", kSingle, u"", u"ab\r\ncd", {{WM_PASTE, 0, 0}}, u"ab", {2, 2}},
     {"paste_single_cut_at_lf", kSingle, u"", u"ab\ncd", {{WM_PASTE, 0, 0}}, u"ab", {2, 2}},
     {"paste_single_keeps_lone_cr", kSingle, u"", u"a\rb\ncd", {{WM_PASTE, 0, 0}}, u"a\rb", {3, 3}},
-    {"paste_single_leading_lf_changes_nothing",
+    {"paste_single_leading_lf_deletes_selection",
      kSingle,
      u"xyz",
      u"\nabc",
      {SetSel(0, 2), {WM_PASTE, 0, 0}},
-     u"xyz",
-     {0, 2}},
+     u"z",
+     {0, 0}},
     {"paste_multi_verbatim",
      kMulti,
      u"[]",
@@ -326,13 +326,27 @@ const MessageCase kMessageCases[] = {
      {SetSel(1, 1), {WM_PASTE, 0, 0}},
      u"[a\nb\r\nc\r]",
      {8, 8}},
-    {"paste_empty_clipboard_nothing",
+    {"paste_no_text_deletes_selection",
      kSingle,
      u"abc",
      nullptr,
      {SetSel(0, 2), {WM_PASTE, 0, 0}},
+     u"c",
+     {0, 0}},
+    {"paste_empty_text_deletes_selection",
+     kMulti,
      u"abc",
-     {0, 2}},
+     u"",
+     {SetSel(1, 3), {WM_PASTE, 0, 0}},
+     u"a",
+     {1, 1}},
+    {"paste_no_text_without_selection_nothing",
+     kSingle,
+     u"abc",
+     nullptr,
+     {SetSel(1, 1), {WM_PASTE, 0, 0}},
+     u"abc",
+     {1, 1}},
     {"paste_replaces_selection",
      kSingle,
      u"abc",
@@ -371,13 +385,20 @@ const MessageCase kMessageCases[] = {
      {Char(u'a'), Char(u'b'), {EM_UNDO, 0, 0}, {WM_UNDO, 0, 0}},
      u"ab",
      {0, 2}},
-    {"undo_after_move_one_run",
+    {"undo_typing_before_typed_joins",
      kSingle,
      u"",
      nullptr,
      {Char(u'a'), SetSel(0, 0), Char(u'b'), {EM_UNDO, 0, 0}},
-     u"a",
+     u"",
      {0, 0}},
+    {"undo_typing_elsewhere_new_unit",
+     kSingle,
+     u"",
+     nullptr,
+     {Char(u'a'), Char(u'b'), SetSel(1, 1), Char(u'c'), {EM_UNDO, 0, 0}},
+     u"ab",
+     {1, 1}},
     {"undo_backspaces_selects",
      kSingle,
      u"",
@@ -447,12 +468,14 @@ TEST_F(EditClass, NotifiesTheParentOfChanges) {
         {Char(u'x'), {EN_UPDATE, EN_CHANGE}},
         {Char(2), {}},
         {{EM_LIMITTEXT, 3, 0}, {}},
-        {Char(u'y'), {EN_MAXTEXT}},
-        {{EM_REPLACESEL, TRUE, Text(u"zz")}, {EN_MAXTEXT}},
+        // Refused or cut text: EN_MAXTEXT, then EN_UPDATE and EN_CHANGE all the same.
+        {Char(u'y'), {EN_MAXTEXT, EN_UPDATE, EN_CHANGE}},
+        {{EM_REPLACESEL, TRUE, Text(u"zz")}, {EN_MAXTEXT, EN_UPDATE, EN_CHANGE}},
         {SetSel(0, 1), {}},
         {{EM_REPLACESEL, TRUE, Text(u"12")}, {EN_MAXTEXT, EN_UPDATE, EN_CHANGE}},
         {{WM_CLEAR, 0, 0}, {}},
-        {{EM_UNDO, 0, 0}, {EN_UPDATE, EN_CHANGE}},
+        {{EM_UNDO, 0, 0}, {EN_UPDATE, EN_CHANGE, EN_CHANGE}},
+        {Char(8), {EN_UPDATE, EN_CHANGE}},  // Backspace never hits the limit
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         Notifications().clear();
@@ -536,9 +559,13 @@ TEST_F(EditClass, ModifiedFlag) {
 
 TEST_F(EditClass, LimitValues) {
     HWND edit = MakeEdit(ES_AUTOHSCROLL);
-    EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 32767);
+    EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 30000);
     SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
     EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
+    HWND multi = MakeEdit(ES_MULTILINE);
+    EXPECT_EQ(SendMessageW(multi, EM_GETLIMITTEXT, 0, 0), 30000);
+    SendMessageW(multi, EM_SETLIMITTEXT, 0, 0);
+    EXPECT_EQ(SendMessageW(multi, EM_GETLIMITTEXT, 0, 0), 0xFFFFFFFF);
     SendMessageW(edit, EM_LIMITTEXT, 10, 0);
     EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 10);
     SendMessageW(edit, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
@@ -581,7 +608,8 @@ TEST_F(EditClass, LineMessages) {
     HWND single = MakeEdit(ES_AUTOHSCROLL, u"ab\r\ncd");
     EXPECT_EQ(SendMessageW(single, EM_GETLINECOUNT, 0, 0), 1);
     EXPECT_EQ(SendMessageW(single, EM_LINEINDEX, 0, 0), 0);
-    EXPECT_EQ(SendMessageW(single, EM_LINEINDEX, 1, 0), -1);
+    EXPECT_EQ(SendMessageW(single, EM_LINEINDEX, 1, 0), 0);  // its one line, whatever is asked
+    EXPECT_EQ(SendMessageW(single, EM_LINEINDEX, 7, 0), 0);
     EXPECT_EQ(SendMessageW(single, EM_LINELENGTH, 3, 0), 6);
     EXPECT_EQ(SendMessageW(single, EM_LINEFROMCHAR, 5, 0), 0);
 }
@@ -768,7 +796,7 @@ TEST_F(EditClass, DialogCodes) {
     const std::vector<std::pair<DWORD, LRESULT>> cases = {
         {ES_AUTOHSCROLL, base},
         {ES_AUTOHSCROLL | ES_WANTRETURN, base},
-        {ES_MULTILINE, base},
+        {ES_MULTILINE, base | DLGC_WANTALLKEYS},
         {ES_MULTILINE | ES_WANTRETURN, base | DLGC_WANTALLKEYS},
     };
     for (const auto& [style, code] : cases)
@@ -799,8 +827,9 @@ TEST_F(EditClass, ControlCharactersSendMessagesToItself) {
     SendMessageW(edit, EM_SETSEL, 0, 2);
     for (WCHAR c : {u'\x03', u'\x18', u'\x16', u'\x1A'}) SendMessageW(edit, WM_CHAR, c, 1);
     EXPECT_EQ(g_seen, (std::vector<UINT>{WM_COPY, WM_CUT, WM_PASTE, WM_UNDO}));
-    // Copy, cut, paste of the cut text, then undo of the paste.
-    EXPECT_EQ(TextOf(edit), u"xt");
+    // Copy, cut, paste of the cut text, then undo of the cut and paste, one unit.
+    EXPECT_EQ(TextOf(edit), u"text");
+    EXPECT_EQ(edit_test::SelOf(edit), (Selection{0, 2}));
 }
 
 TEST_F(EditClass, DestroyingFreesTheStateAndStaleHandlesFail) {

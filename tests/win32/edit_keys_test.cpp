@@ -23,7 +23,7 @@ using edit_test::TextOf;
 struct KeyCase {
     const char* name;
     bool multiline;
-    DWORD selStart;  // EM_SETSEL before the key: the caret stands at the larger end
+    DWORD selStart;  // EM_SETSEL before the key: the caret stands at the second
     DWORD selEnd;
     UINT vk;
     bool shift;
@@ -67,15 +67,7 @@ const KeyCase kKeyCases[] = {
     {"left_collapses_from_caret", false, 2, 5, VK_LEFT, false, false, kSingleText, {4, 4}},
     {"shift_left_extends", false, 4, 4, VK_LEFT, true, false, kSingleText, {3, 4}},
     {"shift_left_shrinks_from_anchor", false, 2, 5, VK_LEFT, true, false, kSingleText, {2, 4}},
-    {"reversed_setsel_keeps_caret_at_start",
-     false,
-     5,
-     2,
-     VK_LEFT,
-     true,
-     false,
-     kSingleText,
-     {2, 4}},
+    {"reversed_setsel_puts_caret_at_end", false, 5, 2, VK_LEFT, true, false, kSingleText, {1, 5}},
     {"shift_left_passes_anchor", false, 4, 5, VK_HOME, true, false, kSingleText, {0, 4}},
     {"shift_right_extends", false, 4, 4, VK_RIGHT, true, false, kSingleText, {4, 5}},
     {"ctrl_left_word", false, 5, 5, VK_LEFT, false, true, kSingleText, {4, 4}},
@@ -136,7 +128,9 @@ const KeyCase kKeyCases[] = {
     {"shift_down", true, 0, 0, VK_DOWN, true, false, kMultiText, {0, 4}},
     {"page_down", true, 0, 0, VK_NEXT, false, false, kMultiText, {10, 10}},
     {"page_up", true, 10, 10, VK_PRIOR, false, false, kMultiText, {0, 0}},
-    {"ctrl_right_over_line_break", true, 0, 0, VK_RIGHT, false, true, kMultiText, {4, 4}},
+    {"ctrl_right_stops_at_line_end", true, 0, 0, VK_RIGHT, false, true, kMultiText, {2, 2}},
+    {"ctrl_right_from_line_end", true, 2, 2, VK_RIGHT, false, true, kMultiText, {4, 4}},
+    {"ctrl_left_from_line_start", true, 4, 4, VK_LEFT, false, true, kMultiText, {2, 2}},
     // Deleting in a multi-line control
     {"delete_crlf_pair", true, 2, 2, VK_DELETE, false, false, u"abcdef\r\ng", {2, 2}},
     {"delete_inside_pair_lf_only", true, 3, 3, VK_DELETE, false, false, u"ab\rcdef\r\ng", {3, 3}},
@@ -284,8 +278,8 @@ TEST_F(EditKeyBehaviour, RealInputTypesSelectsAndLeavesTheBoxOfCtrlBackspace) {
     EXPECT_EQ(TextOf(edit), u"");
 }
 
-// In a dialog, Enter in an edit control presses OK and Tab moves the focus on; Ctrl+Enter
-// gives a multi-line control a line break instead, and Ctrl+Tab a tab.
+// In a dialog, Enter in an edit control presses OK, Tab moves the focus on and Esc
+// cancels; Ctrl+Enter gives a multi-line control a line break instead, and Ctrl+Tab a tab.
 std::vector<WPARAM> g_dialogCommands;
 INT_PTR CALLBACK RecordingDialogProc(HWND, UINT msg, WPARAM wParam, LPARAM) {
     if (msg == WM_INITDIALOG) return TRUE;
@@ -335,14 +329,20 @@ TEST_F(EditKeyBehaviour, EnterTabAndTheirCtrlFormsInADialog) {
         int focusAfter;
     };
     const std::vector<KeyCase> cases = {
-        {10, VK_RETURN, true, u"\r\n", {}, 10}, {10, VK_RETURN, false, u"", {IDOK}, 10},
-        {11, VK_RETURN, true, u"", {IDOK}, 11}, {11, VK_RETURN, false, u"", {IDOK}, 11},
-        {10, VK_TAB, true, u"\t", {}, 10},      {10, VK_TAB, false, u"", {}, 11},
-        {11, VK_TAB, true, u"", {}, 10},        {11, VK_TAB, false, u"", {}, 10},
+        {10, VK_RETURN, true, u"\r\n", {}, 10},
+        {10, VK_RETURN, false, u"", {IDOK}, 10},
+        {11, VK_RETURN, true, u"", {IDOK}, 11},
+        {11, VK_RETURN, false, u"", {IDOK}, 11},
+        {10, VK_TAB, true, u"\t", {}, 10},
+        {10, VK_TAB, false, u"", {}, 11},
+        {11, VK_TAB, true, u"", {}, 10},
+        {11, VK_TAB, false, u"", {}, 10},
+        // Esc closes the dialog: the multi-line control sends it WM_CLOSE itself.
+        {10, VK_ESCAPE, false, u"", {IDCANCEL}, 10},
+        {11, VK_ESCAPE, false, u"", {IDCANCEL}, 11},
     };
     for (const KeyCase& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.id << (c.ctrl ? " Ctrl+" : " ") << (c.key == VK_TAB ? "Tab" : "Enter"));
+        SCOPED_TRACE(testing::Message() << c.id << (c.ctrl ? " Ctrl+" : " ") << c.key);
         HWND edit = GetDlgItem(dlg, c.id);
         SetWindowTextW(edit, u"");
         SetFocus(edit);

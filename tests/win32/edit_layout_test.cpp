@@ -265,8 +265,10 @@ TEST_F(EditLayoutTest, MarginsNarrowTheTextArea) {
     for (int i = 0; i < 80; ++i) SendMessageW(single, WM_CHAR, u'w', 1);
     RECT client{};
     GetClientRect(single, &client);
-    EXPECT_LE(PosOf(single, 83).x, client.right - 40);
-    EXPECT_GE(PosOf(single, 83).x, 12);
+    POINT caret{};  // at the end, where EM_POSFROMCHAR has no position
+    ASSERT_TRUE(GetCaretPos(&caret));
+    EXPECT_LE(caret.x, client.right - 40);
+    EXPECT_GE(caret.x, 12);
 
     // A wrapped control cuts its rows to the width between the margins.
     const std::u16string words = u"one two three four five six seven eight nine ten eleven";

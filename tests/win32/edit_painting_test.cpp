@@ -18,9 +18,37 @@ using edit_test::SelOf;
 using edit_test::SetModifiers;
 using edit_test::TextOf;
 
+int LineHeightOf(HWND edit);
+int WidthOf(HWND edit, char16_t c);
+
+// The client position of a unit; at the end of the text, where EM_POSFROMCHAR has none,
+// the position right after the last unit.
 POINT PosOf(HWND edit, size_t pos) {
-    const LRESULT packed = SendMessageW(edit, EM_POSFROMCHAR, pos, 0);
-    return POINT{GET_X_LPARAM(packed), GET_Y_LPARAM(packed)};
+    const std::u16string text = TextOf(edit);
+    if (pos < text.size() || text.empty()) {
+        const LRESULT packed = SendMessageW(edit, EM_POSFROMCHAR, pos, 0);
+        return POINT{GET_X_LPARAM(packed), GET_Y_LPARAM(packed)};
+    }
+    if (text.size() >= 2 && text.ends_with(u"\r\n")) {  // the start of an empty last line
+        return POINT{PosOf(edit, 0).x, PosOf(edit, text.size() - 2).y + LineHeightOf(edit)};
+    }
+    POINT last = PosOf(edit, text.size() - 1);
+    const char16_t shown = SendMessageW(edit, EM_GETPASSWORDCHAR, 0, 0)
+                               ? static_cast<char16_t>(SendMessageW(edit, EM_GETPASSWORDCHAR, 0, 0))
+                               : text.back();
+    last.x += WidthOf(edit, shown);
+    return last;
+}
+
+int WidthOf(HWND edit, char16_t c) {
+    HDC dc = GetDC(edit);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    if (!SendMessageW(edit, WM_GETFONT, 0, 0)) SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, &c, 1, &size);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    return size.cx;
 }
 
 int LineHeightOf(HWND edit) {
@@ -197,6 +225,7 @@ TEST_F(EditPainting, PositionsAndCharactersRoundTrip) {
         EXPECT_EQ(LOWORD(hit), pos) << pos;
         EXPECT_EQ(HIWORD(hit), SendMessageW(edit, EM_LINEFROMCHAR, pos, 0)) << pos;
     }
+    EXPECT_EQ(SendMessageW(edit, EM_POSFROMCHAR, text.size(), 0), -1);
     EXPECT_EQ(SendMessageW(edit, EM_POSFROMCHAR, text.size() + 1, 0), -1);
     // Positions increase along a line, and the tab advances to a stop.
     EXPECT_LT(PosOf(edit, 1).x, PosOf(edit, 2).x);
@@ -215,11 +244,13 @@ TEST_F(EditPainting, TypingScrollsASingleLineToKeepTheCaretInView) {
     EXPECT_LT(PosOf(edit, 0).x, 0);  // the start has scrolled out on the left
     EXPECT_GT(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
 
-    SendMessageW(edit, EM_SETSEL, 0, 0);  // moves the caret without scrolling
-    EXPECT_LT(PosOf(edit, 0).x, 0);
-    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+    SendMessageW(edit, EM_SETSEL, 0, 0);  // scrolls the caret into view
     EXPECT_EQ(PosOf(edit, 0).x, LOWORD(SendMessageW(edit, EM_GETMARGINS, 0, 0)));
     EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    SendMessageW(edit, EM_SETSEL, 40, 40);
+    EXPECT_LT(PosOf(edit, 0).x, 0);
+    SendMessageW(edit, EM_LINESCROLL, -100, 0);  // only a multi-line control scrolls so
+    EXPECT_LT(PosOf(edit, 0).x, 0);
 }
 
 TEST_F(EditPainting, MultiLineScrollsVerticallyAndBack) {

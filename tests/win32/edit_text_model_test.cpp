@@ -36,7 +36,7 @@ void ExpectState(const EditTextModel& model, const State& expected, const std::s
 }
 
 void Type(EditTextModel& model, std::u16string_view text) {
-    for (char16_t c : text) model.ReplaceSelection(std::u16string(1, c), UndoMode::Typing);
+    for (char16_t c : text) model.ReplaceSelection(std::u16string(1, c), UndoMode::Undoable);
 }
 
 struct EditCase {
@@ -50,7 +50,7 @@ struct EditCase {
 
 TEST(EditTextModel, EditsChangeTextAndSelection) {
     auto replace = [](std::u16string t) {
-        return [t](EditTextModel& m) { return m.ReplaceSelection(t, UndoMode::NewUnit); };
+        return [t](EditTextModel& m) { return m.ReplaceSelection(t, UndoMode::Undoable); };
     };
     auto backspace = [](EditTextModel& m) { return m.DeleteBackward(); };
     auto del = [](EditTextModel& m) { return m.DeleteForward(); };
@@ -181,16 +181,17 @@ TEST(EditTextModel, UndoRevertsOneUnitAndUndoingAgainRedoes) {
          [](auto& m) { Type(m, u"abc"); },
          {u"abc", 3, 3},
          {u"", 0, 0}},
-        {"caret move starts a new unit",
+        {"a caret put back where typing stopped continues the unit",
          false,
          {u"", 0, 0},
          [](auto& m) {
              Type(m, u"ab");
+             m.SetCaret(0);
              m.SetCaret(2);
              Type(m, u"c");
          },
          {u"abc", 3, 3},
-         {u"ab", 2, 2}},
+         {u"", 0, 0}},
         {"typing over a selection restores it selected",
          false,
          {u"hello", 1, 4},
@@ -262,24 +263,43 @@ TEST(EditTextModel, UndoRevertsOneUnitAndUndoingAgainRedoes) {
          },
          {u"bc", 0, 0},
          {u"abc", 0, 1}},
-        {"replacement units do not merge",
+        {"replacements in a row are one unit",
          false,
          {u"", 0, 0},
          [](auto& m) {
-             m.ReplaceSelection(u"ab", UndoMode::NewUnit);
-             m.ReplaceSelection(u"cd", UndoMode::NewUnit);
+             m.ReplaceSelection(u"ab", UndoMode::Undoable);
+             m.ReplaceSelection(u"cd", UndoMode::Undoable);
          },
          {u"abcd", 4, 4},
-         {u"ab", 2, 2}},
-        {"typing after a replacement is new",
+         {u"", 0, 0}},
+        {"typing over a selection is one unit",
+         false,
+         {u"hello", 0, 2},
+         [](auto& m) {
+             m.DeleteForward();
+             Type(m, u"XY");
+         },
+         {u"XYllo", 2, 2},
+         {u"hello", 0, 2}},
+        {"typing elsewhere is a unit of its own",
          false,
          {u"", 0, 0},
          [](auto& m) {
-             m.ReplaceSelection(u"ab", UndoMode::NewUnit);
-             Type(m, u"cd");
+             Type(m, u"ab");
+             m.SetCaret(1);
+             Type(m, u"c");
          },
-         {u"abcd", 4, 4},
-         {u"ab", 2, 2}},
+         {u"acb", 2, 2},
+         {u"ab", 1, 1}},
+        {"delete then backspace join",
+         false,
+         {u"abc", 1, 1},
+         [](auto& m) {
+             m.DeleteForward();
+             m.DeleteBackward();
+         },
+         {u"c", 0, 0},
+         {u"abc", 0, 2}},
         {"clear then typing",
          false,
          {u"abcd", 0, 4},
@@ -288,7 +308,7 @@ TEST(EditTextModel, UndoRevertsOneUnitAndUndoingAgainRedoes) {
              Type(m, u"x");
          },
          {u"x", 1, 1},
-         {u"", 0, 0}},
+         {u"abcd", 0, 4}},
     };
     for (const auto& c : cases) {
         EditTextModel m = Make(c.multiline, c.before.text, c.before.anchor, c.before.caret);
@@ -378,7 +398,7 @@ TEST(EditTextModel, LineTableFollowsEdits) {
     m.SetText(u"ab");
     EXPECT_EQ(m.LineCount(), 1u);
     m.SetCaret(1);
-    m.ReplaceSelection(u"\r\n", UndoMode::Typing);
+    m.ReplaceSelection(u"\r\n", UndoMode::Undoable);
     EXPECT_EQ(m.LineCount(), 2u);
     EXPECT_EQ(m.LineStart(1), 3u);
     m.DeleteBackward();
@@ -406,11 +426,14 @@ TEST(EditTextModel, LineTableKeptAcrossEditsEqualsAFreshOne) {
             m.Select(pick(m.Length()), pick(m.Length()));
             switch (pick(5)) {
                 case 0:
-                    m.ReplaceSelection(piece(), UndoMode::Typing);
+                case 1: {
+                    // The line count foreseen for a replacement is the one it gives.
+                    const std::u16string text = piece();
+                    const size_t foreseen = m.LineCountAfterReplacing(text);
+                    m.ReplaceSelection(text, UndoMode::Undoable);
+                    ASSERT_EQ(m.LineCount(), foreseen) << testing::PrintToString(m.Text());
                     break;
-                case 1:
-                    m.ReplaceSelection(piece(), UndoMode::NewUnit);
-                    break;
+                }
                 case 2:
                     m.DeleteBackward();
                     break;
@@ -481,41 +504,6 @@ TEST(EditTextModel, StepsSkipLineBreakPairsAndSurrogatePairs) {
     }
 }
 
-TEST(EditTextModel, WordStarts) {
-    struct WordCase {
-        std::u16string text;
-        size_t pos;
-        size_t previous;
-        size_t next;
-    };
-    const std::vector<WordCase> cases = {
-        {u"one two  three", 0, 0, 4},
-        {u"one two  three", 4, 0, 9},
-        {u"one two  three", 6, 4, 9},
-        {u"one two  three", 9, 4, 14},
-        {u"one two  three", 14, 9, 14},
-        {u"foo.bar", 0, 0, 3},
-        {u"foo.bar", 3, 0, 4},
-        {u"foo.bar", 7, 4, 7},
-        {u"foo_bar", 0, 0, 3},
-        {u"a...b", 1, 0, 4},
-        {u"   abc", 0, 0, 3},
-        {u"   abc", 3, 0, 6},
-        {u"    ", 2, 0, 4},
-        {u"ab\r\ncd", 2, 0, 4},
-        {u"ab\r\ncd", 4, 0, 6},
-        {u"x1 y2", 0, 0, 3},
-        {u"", 0, 0, 0},
-    };
-    for (const auto& c : cases) {
-        EditTextModel m(true);
-        m.SetText(c.text);
-        EXPECT_EQ(m.PreviousWordStart(c.pos), c.previous)
-            << testing::PrintToString(c.text) << c.pos;
-        EXPECT_EQ(m.NextWordStart(c.pos), c.next) << testing::PrintToString(c.text) << c.pos;
-    }
-}
-
 TEST(EditTextModel, WordAtGivesTheRunUnderAPosition) {
     using Range = std::pair<size_t, size_t>;
     EditTextModel m(false);
@@ -533,6 +521,9 @@ TEST(EditTextModel, LimitAndRoom) {
     EXPECT_EQ(m.Limit(), EditTextModel::kDefaultLimit);
     m.SetLimit(0);
     EXPECT_EQ(m.Limit(), EditTextModel::kMaxLimit);
+    EditTextModel multi(true);
+    multi.SetLimit(0);
+    EXPECT_EQ(multi.Limit(), EditTextModel::kMaxMultilineLimit);
     m.SetLimit(5);
     m.SetText(u"abc");
     m.SetCaret(3);

@@ -1,5 +1,5 @@
-// The common controls library: only its initialisation, since the program uses the
-// predefined Edit and Button classes.
+// The common controls library: its initialisation (the program uses the predefined Edit
+// and Button classes) and the messages its version of the edit control adds.
 #pragma once
 
 #include "win32/types.h"
@@ -19,6 +19,11 @@ typedef struct tagINITCOMMONCONTROLSEX {
 #define ICC_ANIMATE_CLASS 0x00000080
 #define ICC_WIN95_CLASSES 0x000000FF
 #define ICC_STANDARD_CLASSES 0x00004000
+
+// Messages that the version 6 edit control adds.
+#define ECM_FIRST 0x1500
+#define EM_SETCUEBANNER (ECM_FIRST + 1)
+#define EM_GETCUEBANNER (ECM_FIRST + 2)
 
 BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce);
 void WINAPI InitCommonControls();

@@ -6,6 +6,7 @@
 // reach the copy that DefWindowProcW keeps. Whatever the control sends to itself (copy,
 // paste, cut, undo, a context-menu choice) goes through SendMessageW on its own handle,
 // so that a subclass sees it. Keys and messages it does not handle go to DefWindowProcW.
+#include <commctrl.h>
 #include <windows.h>
 #include <windowsx.h>
 
@@ -29,36 +30,164 @@ bool KeyDown(int vk) noexcept {
     return GetKeyState(vk) < 0;
 }
 
-// Sends WM_COMMAND notifications to the parent, in order, for as long as the control
-// lives (a parent may destroy it while handling one).
-void Notify(HWND hwnd, std::initializer_list<WORD> codes) {
+// Sends WM_COMMAND notifications to the parent given at creation (for a control that is
+// not a child: its owner), in order, for as long as the control lives (a parent may
+// destroy it while handling one).
+void Notify(HWND hwnd, HWND parent, std::initializer_list<WORD> codes) {
     for (WORD code : codes) {
-        HWND parent = GetParent(hwnd);
-        if (!IsWindow(hwnd) || !parent) return;
+        if (!IsWindow(hwnd) || !parent || !IsWindow(parent)) return;
         SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code),
                      reinterpret_cast<LPARAM>(hwnd));
     }
+}
+void Notify(const EditState& state, std::initializer_list<WORD> codes) {
+    Notify(state.hwnd, state.notifyParent, codes);
+}
+
+// Where the view stands, to tell whether showing a change scrolled it.
+struct ViewPosition {
+    size_t firstLine;
+    int scrollX;
+};
+ViewPosition ViewOf(const EditState& state) noexcept {
+    return {state.firstLine, state.scrollX};
+}
+
+// Shows a change of the text or selection: scrolls the caret into view when asked and
+// repaints. A multi-line control tells its parent when the view scrolled (EN_VSCROLL,
+// EN_HSCROLL), before the notifications that follow (EN_MAXTEXT, EN_UPDATE, EN_CHANGE).
+void Show(EditState& state, bool scrollCaret, ViewPosition before,
+          std::initializer_list<WORD> then = {}) {
+    EditRefresh(state, scrollCaret);
+    const HWND hwnd = state.hwnd;  // the state may be gone once the parent has been told
+    const HWND parent = state.notifyParent;
+    if (state.model.Multiline()) {
+        const bool vertical = state.firstLine != before.firstLine;
+        const bool horizontal = state.scrollX != before.scrollX;
+        if (vertical) Notify(hwnd, parent, {EN_VSCROLL});
+        if (horizontal) Notify(hwnd, parent, {EN_HSCROLL});
+    }
+    Notify(hwnd, parent, then);
+}
+void Show(EditState& state, bool scrollCaret = true) {
+    Show(state, scrollCaret, ViewOf(state));
 }
 
 // After a change of the text: show it, then EN_UPDATE and EN_CHANGE (preceded by
 // EN_MAXTEXT when the limit cut the text).
 void Changed(EditState& state, bool maxText = false) {
-    EditRefresh(state, true);
-    HWND hwnd = state.hwnd;  // the state may be gone once the parent has been told
     if (maxText)
-        Notify(hwnd, {EN_MAXTEXT, EN_UPDATE, EN_CHANGE});
+        Show(state, true, ViewOf(state), {EN_MAXTEXT, EN_UPDATE, EN_CHANGE});
     else
-        Notify(hwnd, {EN_UPDATE, EN_CHANGE});
+        Show(state, true, ViewOf(state), {EN_UPDATE, EN_CHANGE});
 }
 
-// ES_UPPERCASE / ES_LOWERCASE conversion of text that enters the control.
+// Text that the control refused whole (the limit, the lines or the width it has): the
+// parent hears EN_MAXTEXT, and then EN_UPDATE and EN_CHANGE as after any edit.
+void Refused(EditState& state) {
+    Notify(state, {EN_MAXTEXT, EN_UPDATE, EN_CHANGE});
+}
+
+// ES_UPPERCASE / ES_LOWERCASE conversion of text that enters the control. The dotless
+// and the dotted I keep their case: only a language knows what they pair with.
 void ConvertCase(HWND hwnd, std::u16string& text) {
     if (text.empty()) return;
     const DWORD style = StyleOf(hwnd);
+    if (!(style & (ES_UPPERCASE | ES_LOWERCASE))) return;
+    std::u16string converted = text;
     if (style & ES_UPPERCASE)
-        CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
-    else if (style & ES_LOWERCASE)
-        CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
+        CharUpperBuffW(converted.data(), static_cast<DWORD>(converted.size()));
+    else
+        CharLowerBuffW(converted.data(), static_cast<DWORD>(converted.size()));
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\u0131' && text[i] != u'\u0130') text[i] = converted[i];
+    }
+}
+
+HGDIOBJ FontOf(const EditState& state) noexcept {
+    return state.font ? static_cast<HGDIOBJ>(state.font) : GetStockObject(SYSTEM_FONT);
+}
+
+// The width in pixels of a single line of text in the control's font (its password
+// character in a password control); 8 pixels a unit without a device context.
+long long LineWidth(const EditState& state, std::u16string_view text) {
+    if (text.empty()) return 0;
+    std::u16string shown;
+    if (StyleOf(state.hwnd) & ES_PASSWORD) {
+        shown.assign(text.size(), state.passwordChar);
+        text = shown;
+    }
+    HDC dc = GetDC(state.hwnd);
+    if (!dc) return static_cast<long long>(text.size()) * 8;
+    const HGDIOBJ old = SelectObject(dc, FontOf(state));
+    long long width = 0;
+    constexpr size_t kPiece = 4096;
+    for (size_t i = 0; i < text.size(); i += kPiece) {
+        SIZE size{};
+        const auto count = static_cast<int>(std::min(kPiece, text.size() - i));
+        if (GetTextExtentPoint32W(dc, text.data() + i, count, &size))
+            width += size.cx;
+        else
+            width += 8LL * count;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(state.hwnd, dc);
+    return width;
+}
+
+// Whether text in place of the selection leaves the control room to show it: without
+// ES_AUTOVSCROLL a multi-line control takes no more lines than it shows, and without
+// ES_AUTOHSCROLL a single-line control no wider a text than it is.
+bool Fits(EditState& state, std::u16string_view text) {
+    if (text.empty()) return true;  // taking text away always fits
+    const DWORD style = StyleOf(state.hwnd);
+    const EditTextModel& model = state.model;
+    if (model.Multiline()) {
+        if (style & ES_AUTOVSCROLL) return true;
+        return model.LineCountAfterReplacing(text) <= EditLinesPerPage(state);
+    }
+    if (style & ES_AUTOHSCROLL) return true;
+    const RECT rect = EditFormatRect(state);
+    const std::u16string& current = model.Text();
+    const size_t start = model.SelStart();
+    const size_t end = model.SelEnd();
+    const long long width = LineWidth(state, std::u16string_view(current).substr(0, start)) +
+                            LineWidth(state, text) +
+                            LineWidth(state, std::u16string_view(current).substr(end));
+    return width <= static_cast<long long>(rect.right - rect.left) - 1;
+}
+
+// Puts text in place of the selection, as typing (whole or not at all) or a paste and
+// EM_REPLACESEL (cut to the room the limit leaves) do. Text that does not fit the
+// control's lines or width is refused whole. True when the text changed.
+bool Insert(EditState& state, std::u16string_view text, EditTextModel::UndoMode mode,
+            bool cutToRoom) {
+    EditTextModel& model = state.model;
+    bool cut = false;
+    if (text.size() > model.Room()) {
+        if (!cutToRoom) {
+            Refused(state);
+            return false;
+        }
+        text = text.substr(0, model.Room());
+        cut = true;
+        if (text.empty()) {  // no room at all: nothing changes
+            Refused(state);
+            return false;
+        }
+    }
+    if (!Fits(state, text)) {
+        Refused(state);
+        return false;
+    }
+    if (!model.ReplaceSelection(text, mode)) {
+        if (mode == EditTextModel::UndoMode::None) model.EmptyUndoBuffer();
+        if (cut) Refused(state);
+        return false;
+    }
+    state.caretColumnX = -1;
+    Changed(state, cut);
+    return true;
 }
 
 // Closes the clipboard when it goes out of scope, whatever happens in between.
@@ -147,8 +276,8 @@ LRESULT Clear(EditState& state) {
 }
 
 // WM_PASTE: the clipboard's text in place of the selection. A single-line control takes
-// it up to the first LF (dropping a CR right before it); the limit cuts it. Nothing
-// changes when nothing is left to insert.
+// it up to the first LF (dropping a CR right before it); the limit cuts it. With no text
+// on the clipboard the selection is replaced by nothing.
 LRESULT Paste(EditState& state) {
     if (StyleOf(state.hwnd) & ES_READONLY) return 0;
     std::u16string text = ClipboardText(state.hwnd);
@@ -160,96 +289,168 @@ LRESULT Paste(EditState& state) {
         }
     }
     ConvertCase(state.hwnd, text);
-    const bool cut = text.size() > state.model.Room();
-    if (cut) text.resize(state.model.Room());
-    if (text.empty()) {
-        if (cut) Notify(state.hwnd, {EN_MAXTEXT});
-        return 0;
-    }
-    state.model.ReplaceSelection(text, EditTextModel::UndoMode::NewUnit);
-    Changed(state, cut);
-    return 1;
+    return Insert(state, text, EditTextModel::UndoMode::Undoable, true) ? 1 : 0;
 }
 
-// EM_UNDO / WM_UNDO: the control's own one-level undo. With nothing to undo a
-// single-line control answers TRUE and a multi-line control FALSE; read-only, nothing.
+// EM_UNDO / WM_UNDO: the control's own one-level undo. With nothing to undo, or
+// read-only, a single-line control answers TRUE and a multi-line control FALSE.
 LRESULT Undo(EditState& state) {
-    if (!state.model.CanUndo()) return state.model.Multiline() ? FALSE : TRUE;
-    if (StyleOf(state.hwnd) & ES_READONLY) return FALSE;
+    const LRESULT nothing = state.model.Multiline() ? FALSE : TRUE;
+    if (!state.model.CanUndo() || (StyleOf(state.hwnd) & ES_READONLY)) return nothing;
     state.model.Undo();
-    Changed(state);
+    state.caretColumnX = -1;
+    Show(state, true, ViewOf(state), {EN_UPDATE, EN_CHANGE, EN_CHANGE});
     return TRUE;
 }
 
-// WM_CHAR: one character per message whatever the repeat count.
+// Enter in a read-only multi-line control: the caret goes to the start of the next line.
+void CaretToNextLine(EditState& state) {
+    EditTextModel& model = state.model;
+    const size_t line = model.LineFromChar(model.Caret());
+    if (line + 1 >= model.LineCount()) return;
+    model.SetCaret(model.LineStart(line + 1));
+    state.caretColumnX = -1;
+    Show(state);
+}
+
+// WM_CHAR: one character per message whatever the repeat count; answers 1.
 LRESULT OnChar(EditState& state, WPARAM wParam) {
     const HWND hwnd = state.hwnd;
     const auto c = static_cast<WCHAR>(wParam);
     const bool multiline = state.model.Multiline();
+    const DWORD style = StyleOf(hwnd);
     std::u16string text;
     switch (c) {
         case 1:  // Ctrl+A
             state.model.SelectAll();
-            EditRefresh(state, true);
-            return 0;
+            Show(state);
+            return 1;
         case 3:
             SendMessageW(hwnd, WM_COPY, 0, 0);
-            return 0;
+            return 1;
         case 22:
             SendMessageW(hwnd, WM_PASTE, 0, 0);
-            return 0;
+            return 1;
         case 24:
             SendMessageW(hwnd, WM_CUT, 0, 0);
-            return 0;
+            return 1;
         case 26:
             SendMessageW(hwnd, WM_UNDO, 0, 0);
-            return 0;
+            return 1;
         case 8:  // Backspace; Ctrl+Backspace arrives as 0x7F
-            if (KeyDown(VK_CONTROL) || (StyleOf(hwnd) & ES_READONLY)) return 0;
+            if (KeyDown(VK_CONTROL) || (style & ES_READONLY)) return 1;
             if (state.model.DeleteBackward()) Changed(state);
-            return 0;
+            return 1;
         case 9:
-            if (!multiline) return 0;
+            // In a dialog the Tab key moves the focus; Ctrl+Tab still types a tab.
+            if (!multiline || (state.dialogMode && !KeyDown(VK_CONTROL))) return 1;
             text = u"\t";
             break;
         case 10:
         case 13:
-            if (!multiline) return 0;
+            if (!multiline) return 1;
+            if (style & ES_READONLY) {
+                CaretToNextLine(state);
+                return 1;
+            }
+            // In a dialog Enter presses the default button instead; Ctrl+Enter (LF) and
+            // ES_WANTRETURN still break the line.
+            if (c == 13 && state.dialogMode && !(style & ES_WANTRETURN)) return 1;
             text = u"\r\n";
             break;
         default:
-            if (c < 0x20) return 0;  // the other control characters and Esc
+            if (c < 0x20) return 1;  // the other control characters and Esc
             text.assign(1, c);
             break;
     }
-    const DWORD style = StyleOf(hwnd);
-    if (style & ES_READONLY) return 0;
-    if ((style & ES_NUMBER) && !(c >= u'0' && c <= u'9')) return 0;
+    if (style & ES_READONLY) return 1;
+    // ES_NUMBER takes digits; a multi-line control still takes its line breaks and tabs.
+    const bool digit = c >= u'0' && c <= u'9';
+    if ((style & ES_NUMBER) && !digit && !(multiline && (c == 9 || c == 10 || c == 13))) return 1;
     ConvertCase(hwnd, text);
-    if (text.size() > state.model.Room()) {
-        Notify(hwnd, {EN_MAXTEXT});
-        return 0;
+    Insert(state, text, EditTextModel::UndoMode::Undoable, false);
+    return 1;
+}
+
+// The default word-break rule: words are runs of anything but white space, and each
+// ideograph is a word of its own. Left finds the start of the word before the position,
+// right the start of the word after it (past the white space that follows).
+bool IsDelimiter(WCHAR c) noexcept {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+bool IsIdeograph(WCHAR c) noexcept {
+    return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x3040 && c <= 0x30FF) ||
+           (c >= 0xAC00 && c <= 0xD7A3);
+}
+int DefaultWordBreak(const WCHAR* text, int current, int length, int code) noexcept {
+    if (!text || length <= 0) return 0;
+    current = std::clamp(current, 0, length);
+    switch (code) {
+        case WB_ISDELIMITER:
+            return current < length && IsDelimiter(text[current]) ? TRUE : FALSE;
+        case WB_LEFT: {
+            int pos = current;
+            while (pos > 0 && IsDelimiter(text[pos - 1])) --pos;
+            if (pos > 0 && IsIdeograph(text[pos - 1])) return pos - 1;
+            while (pos > 0 && !IsDelimiter(text[pos - 1]) && !IsIdeograph(text[pos - 1])) --pos;
+            return pos;
+        }
+        case WB_RIGHT: {
+            int pos = current;
+            if (pos < length && IsIdeograph(text[pos])) {
+                ++pos;
+            } else {
+                while (pos < length && !IsDelimiter(text[pos]) && !IsIdeograph(text[pos])) ++pos;
+            }
+            while (pos < length && IsDelimiter(text[pos])) ++pos;
+            return pos;
+        }
+        default:
+            return 0;
     }
-    state.model.ReplaceSelection(text, EditTextModel::UndoMode::Typing);
-    state.caretColumnX = -1;
-    Changed(state);
-    return 0;
+}
+
+// Ctrl+Left and Ctrl+Right: the word-break procedure (the control's own rule unless
+// EM_SETWORDBREAKPROC gave another) on the caret's line. A multi-line control stops at
+// each line's end and start: from a line's start Ctrl+Left goes to the previous line's
+// end, and from its end Ctrl+Right to the next line's start.
+size_t WordMove(EditState& state, size_t caret, bool right) {
+    const EditTextModel& model = state.model;
+    const size_t line = model.LineFromChar(caret);
+    const size_t start = model.LineStart(line);
+    const size_t length = model.LineLength(line);
+    const size_t column = std::min(caret - start, length);
+    if (model.Multiline()) {
+        if (right && column == length)
+            return line + 1 < model.LineCount() ? model.LineStart(line + 1) : caret;
+        if (!right && column == 0) return line > 0 ? model.LineEnd(line - 1) : caret;
+    }
+    // The procedure sees the line in a buffer of its own, which it may not change.
+    std::u16string buffer = model.Text().substr(start, length);
+    buffer.push_back(0);
+    const int limit = static_cast<int>(std::min<size_t>(length, 0x7FFFFFFF));
+    const int code = right ? WB_RIGHT : WB_LEFT;
+    const int found = state.wordBreak
+                          ? state.wordBreak(buffer.data(), static_cast<int>(column), limit, code)
+                          : DefaultWordBreak(buffer.data(), static_cast<int>(column), limit, code);
+    return start + static_cast<size_t>(std::clamp(found, 0, limit));
 }
 
 // Left, Right, Home, End, Up, Down, Page Up, Page Down: moves the active end; with Shift
-// the anchor stays, without it the selection collapses at the new position.
+// the anchor stays, without it the selection collapses at the new position. Up and Down
+// go to the point of the other line nearest below or above the caret.
 void MoveCaret(EditState& state, UINT vk, bool shift, bool ctrl) {
     EditTextModel& model = state.model;
     const size_t caret = model.Caret();
     const bool multiline = model.Multiline();
     size_t target = caret;
-    bool vertical = false;
     switch (vk) {
         case VK_LEFT:
-            target = ctrl ? model.PreviousWordStart(caret) : model.PreviousPosition(caret);
+            target = ctrl ? WordMove(state, caret, false) : model.PreviousPosition(caret);
             break;
         case VK_RIGHT:
-            target = ctrl ? model.NextWordStart(caret) : model.NextPosition(caret);
+            target = ctrl ? WordMove(state, caret, true) : model.NextPosition(caret);
             break;
         case VK_HOME:
             target = ctrl || !multiline ? 0 : model.LineStart(model.LineFromChar(caret));
@@ -273,52 +474,79 @@ void MoveCaret(EditState& state, UINT vk, bool shift, bool ctrl) {
             const size_t toLine =
                 up ? (line > step ? line - step : 0) : std::min(last, line + step);
             if (toLine == line) break;
-            if (state.caretColumnX < 0) state.caretColumnX = EditPosFromChar(state, caret).x;
+            const int x = EditPosFromChar(state, caret).x;
             const POINT from = EditPosFromChar(state, model.LineStart(toLine));
             size_t hitLine = 0;
-            target = EditCharFromPoint(state, POINT{state.caretColumnX, from.y}, &hitLine);
+            target = EditCharFromPoint(state, POINT{x, from.y}, &hitLine);
             if (hitLine != toLine) target = model.LineEnd(toLine);
-            vertical = true;
             break;
         }
         default:
             return;
     }
-    const int keepX = state.caretColumnX;
+    const ViewPosition before = ViewOf(state);
     model.Select(shift ? model.Anchor() : target, target);
-    state.caretColumnX = vertical ? keepX : -1;
-    EditRefresh(state, true);
+    state.caretColumnX = -1;
+    Show(state, true, before);
 }
 
+// Enter in a dialog's multi-line control: the dialog's default button (DM_GETDEFID), else
+// IDOK, is pressed unless it is disabled.
+void PressDefaultButton(const EditState& state) {
+    const HWND dialog = state.notifyParent;
+    if (!dialog || !IsWindow(dialog)) return;
+    const LRESULT def = SendMessageW(dialog, DM_GETDEFID, 0, 0);
+    const WORD id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : static_cast<WORD>(IDOK);
+    const HWND button = GetDlgItem(dialog, id);
+    if (button && !IsWindowEnabled(button)) return;
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+// WM_KEYDOWN: answers 1.
 LRESULT OnKeyDown(EditState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
     const HWND hwnd = state.hwnd;
     const bool ctrl = KeyDown(VK_CONTROL);
     const bool shift = KeyDown(VK_SHIFT);
     const DWORD style = StyleOf(hwnd);
+    const bool dialogKeys = state.model.Multiline() && state.dialogMode;
     switch (wParam) {
         case VK_DELETE:
-            // Shift+Delete cuts a selection; Ctrl+Delete deletes to the end of the line.
-            if (shift && !ctrl && state.model.HasSelection()) {
+            // Shift+Delete cuts a selection; Ctrl+Delete deletes to the end of the line;
+            // Ctrl+Shift+Delete does nothing.
+            if (ctrl && shift) return 1;
+            if (shift && state.model.HasSelection()) {
                 SendMessageW(hwnd, WM_CUT, 0, 0);
-                return 0;
+                return 1;
             }
-            if (style & ES_READONLY) return 0;
+            if (style & ES_READONLY) return 1;
             if (ctrl ? state.model.DeleteToLineEnd() : state.model.DeleteForward()) Changed(state);
-            return 0;
+            return 1;
         case VK_TAB:
             // Ctrl+Tab types a tab in a multi-line control (the key gives no character of its
-            // own), through WM_CHAR so that a subclass sees it as typing.
+            // own), through WM_CHAR so that a subclass sees it as typing. In a dialog, Tab
+            // moves the focus on.
             if (ctrl && state.model.Multiline()) {
                 SendMessageW(hwnd, WM_CHAR, u'\t', lParam);
-                return 0;
+                return 1;
             }
-            return DefWindowProcW(hwnd, msg, wParam, lParam);
+            if (dialogKeys) {
+                SendMessageW(state.notifyParent, WM_NEXTDLGCTL, shift ? 1 : 0, 0);
+                return 1;
+            }
+            DefWindowProcW(hwnd, msg, wParam, lParam);
+            return 1;
+        case VK_RETURN:
+            if (dialogKeys && !ctrl && !(style & ES_WANTRETURN)) PressDefaultButton(state);
+            return 1;
+        case VK_ESCAPE:
+            if (dialogKeys) PostMessageW(state.notifyParent, WM_CLOSE, 0, 0);
+            return 1;
         case VK_INSERT:
             if (shift)
                 SendMessageW(hwnd, WM_PASTE, 0, 0);
             else if (ctrl)
                 SendMessageW(hwnd, WM_COPY, 0, 0);
-            return 0;
+            return 1;
         case VK_LEFT:
         case VK_RIGHT:
         case VK_HOME:
@@ -328,9 +556,10 @@ LRESULT OnKeyDown(EditState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
         case VK_PRIOR:
         case VK_NEXT:
             MoveCaret(state, static_cast<UINT>(wParam), shift, ctrl);
-            return 0;
+            return 1;
         default:
-            return DefWindowProcW(hwnd, msg, wParam, lParam);
+            DefWindowProcW(hwnd, msg, wParam, lParam);
+            return 1;
     }
 }
 
@@ -402,7 +631,8 @@ LRESULT GetSel(const EditState& state, WPARAM wParam, LPARAM lParam) noexcept {
 }
 
 // EM_SETSEL: -1 as start removes the selection and keeps the caret; other positions are
-// unsigned and clamped, so 0, -1 selects all; a reversed pair keeps the caret at start.
+// unsigned and clamped, so 0, -1 selects all. Start is the anchor and the caret goes to
+// end, also when end is the smaller.
 void SetSel(EditState& state, WPARAM wParam, LPARAM lParam) noexcept {
     EditTextModel& model = state.model;
     const auto start = static_cast<DWORD>(wParam);
@@ -410,13 +640,15 @@ void SetSel(EditState& state, WPARAM wParam, LPARAM lParam) noexcept {
     if (start == 0xFFFFFFFF) {
         model.SetCaret(model.Caret());
     } else {
-        model.Select(std::min(start, end), std::max(start, end));
+        model.Select(start, end);
     }
     state.caretColumnX = -1;
 }
 
-// The line of a message's line argument: -1 is the caret's line; -1 (npos) when out of range.
+// The line of a message's line argument: -1 is the caret's line; -1 (npos) when out of
+// range. A single-line control has its one line whatever is asked.
 size_t LineArgument(const EditTextModel& model, WPARAM wParam) {
+    if (!model.Multiline()) return 0;
     const auto line = static_cast<INT>(wParam);
     if (line == -1) return model.LineFromChar(model.Caret());
     if (line < 0 || static_cast<size_t>(line) >= model.LineCount()) return std::u16string::npos;
@@ -484,12 +716,62 @@ std::u16string_view TextArgument(LPARAM lParam) noexcept {
     return std::u16string_view(text, TextLength(text));
 }
 
+// EM_GETHANDLE: the text copied into the control's local memory block (made or grown as
+// needed), NUL-terminated; null when memory runs out.
+HLOCAL TextHandle(EditState& state) {
+    const EditTextModel& model = state.model;
+    const SIZE_T bytes = (model.Length() + 1) * sizeof(WCHAR);
+    if (!state.textHandle) {
+        state.textHandle = LocalAlloc(LMEM_MOVEABLE, bytes);
+    } else if (LocalSize(state.textHandle) < bytes) {
+        if (HLOCAL grown = LocalReAlloc(state.textHandle, bytes, LMEM_MOVEABLE))
+            state.textHandle = grown;
+        else
+            return nullptr;
+    }
+    if (!state.textHandle) return nullptr;
+    auto* units = static_cast<WCHAR*>(LocalLock(state.textHandle));
+    if (!units) return nullptr;
+    std::memcpy(units, model.Text().data(), model.Length() * sizeof(WCHAR));
+    units[model.Length()] = 0;
+    LocalUnlock(state.textHandle);
+    return state.textHandle;
+}
+
+// EM_SETHANDLE: the block becomes the control's, and its text (read within the block, up
+// to the first NUL) the control's text, as WM_SETTEXT sets it but without telling the
+// parent. The block the control had before is the caller's to free.
+void SetTextHandle(EditState& state, HLOCAL handle) {
+    std::u16string text;
+    if (handle) {
+        const SIZE_T capacity = LocalSize(handle) / sizeof(WCHAR);
+        if (const auto* units = static_cast<const WCHAR*>(LocalLock(handle))) {
+            size_t length = 0;
+            while (length < capacity && units[length] != 0) ++length;
+            try {
+                text.assign(units, length);
+            } catch (...) {
+                LocalUnlock(handle);
+                throw;
+            }
+            LocalUnlock(handle);
+        }
+    }
+    state.model.SetText(text);
+    state.textHandle = handle;
+    state.scrollX = 0;
+    state.firstLine = 0;
+    state.caretColumnX = -1;
+    EditRefresh(state, true);
+}
+
 // WM_NCCREATE: the state and the initial text; DefWindowProcW does the rest without
 // keeping a copy of the text.
 LRESULT OnNcCreate(HWND hwnd, LPARAM lParam) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
     if (!create) return FALSE;
     auto* state = new EditState(hwnd, (create->style & ES_MULTILINE) != 0);
+    state->notifyParent = create->hwndParent;
     SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(state));
     // A multi-line control that does not scroll sideways wraps its lines.
     if ((create->style & ES_MULTILINE) && !(create->style & ES_AUTOHSCROLL))
@@ -525,6 +807,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     switch (msg) {
         case WM_NCDESTROY:
             SetWindowLongPtrW(hwnd, 0, 0);
+            if (state->textHandle) LocalFree(state->textHandle);
             delete state;
             return DefWindowProcW(hwnd, msg, wParam, lParam);
         case WM_DESTROY:
@@ -534,7 +817,9 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 
         // Text
         case WM_SETTEXT: {
-            // Replaces the text: caret at 0, undo buffer and modified flag cleared.
+            // Replaces the text: caret at 0, undo buffer and modified flag cleared. A
+            // single-line control tells its parent of the change; a multi-line one only
+            // that its view scrolled back to the top.
             const std::u16string_view view = TextArgument(lParam);
             if (StyleOf(hwnd) & (ES_UPPERCASE | ES_LOWERCASE)) {
                 std::u16string text(view);
@@ -543,10 +828,14 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             } else {
                 model.SetText(view);
             }
+            const ViewPosition before = ViewOf(*state);
             state->scrollX = 0;
             state->firstLine = 0;
             state->caretColumnX = -1;
-            Changed(*state);
+            if (model.Multiline())
+                Show(*state, true, before);
+            else
+                Changed(*state);
             return TRUE;
         }
         case WM_GETTEXT:
@@ -557,42 +846,35 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         // Selection
         case EM_GETSEL:
             return GetSel(*state, wParam, lParam);
-        case EM_SETSEL:
+        case EM_SETSEL: {
+            const ViewPosition before = ViewOf(*state);
             SetSel(*state, wParam, lParam);
-            EditRefresh(*state, false);
-            return 0;
+            Show(*state, true, before);
+            return 1;
+        }
         case EM_SCROLLCARET:
             EditRefresh(*state, true);
             return TRUE;
         case EM_REPLACESEL: {
             // Replaces the selection; undoable by the control's own undo when wParam is
-            // TRUE. Cut to the room the limit leaves; read-only controls too.
-            std::u16string_view text = TextArgument(lParam);
-            const bool cut = text.size() > model.Room();
-            if (cut) text = text.substr(0, model.Room());
-            // The case styles convert the replacement as they convert typed and set text.
-            std::u16string converted;
-            if (StyleOf(hwnd) & (ES_UPPERCASE | ES_LOWERCASE)) {
-                converted.assign(text);
-                ConvertCase(hwnd, converted);
-                text = converted;
-            }
+            // TRUE. Cut to the room the limit leaves and converted by the case styles;
+            // read-only controls too.
+            const std::u16string_view view = TextArgument(lParam);
             const auto mode =
-                wParam ? EditTextModel::UndoMode::NewUnit : EditTextModel::UndoMode::None;
-            if (!model.ReplaceSelection(text, mode)) {
-                if (!wParam) model.EmptyUndoBuffer();
-                if (cut) Notify(hwnd, {EN_MAXTEXT});
-                return 0;
+                wParam ? EditTextModel::UndoMode::Undoable : EditTextModel::UndoMode::None;
+            if (StyleOf(hwnd) & (ES_UPPERCASE | ES_LOWERCASE)) {
+                std::u16string text(view);
+                ConvertCase(hwnd, text);
+                Insert(*state, text, mode, true);
+            } else {
+                Insert(*state, view, mode, true);
             }
-            state->caretColumnX = -1;
-            Changed(*state, cut);
             return 0;
         }
 
         // Limit, state and undo
         case EM_LIMITTEXT:  // EM_SETLIMITTEXT: 0 means the largest limit
-            model.SetLimit(wParam > EditTextModel::kMaxLimit ? EditTextModel::kMaxLimit
-                                                             : static_cast<size_t>(wParam));
+            model.SetLimit(static_cast<size_t>(static_cast<DWORD>(wParam)));
             return 0;
         case EM_GETLIMITTEXT:
             return static_cast<LRESULT>(model.Limit());
@@ -675,9 +957,9 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return MAKELRESULT(static_cast<WORD>(state->leftMargin),
                                static_cast<WORD>(state->rightMargin));
         case EM_POSFROMCHAR: {
-            // The client position of a unit; -1 for a position past the end.
+            // The client position of a unit; -1 at or past the end, where there is none.
             const auto index = static_cast<DWORD>(wParam);
-            if (index > model.Length()) return -1;
+            if (index >= model.Length()) return -1;
             const POINT pt = EditPosFromChar(*state, index);
             return MAKELRESULT(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
         }
@@ -697,15 +979,13 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         case WM_SYSKEYDOWN:
             return OnSysKeyDown(*state, wParam, lParam);
         case WM_GETDLGCODE: {
-            // Characters, arrows and EM_SETSEL; a multi-line control takes every key with
-            // ES_WANTRETURN, and without it still Ctrl+Enter, its way to a line break, and
-            // Ctrl+Tab, its way to a tab.
+            // Characters, arrows and EM_SETSEL; a multi-line control takes every key, and
+            // once a dialog has asked about a key message (lParam), it handles that
+            // dialog's Enter, Tab and Esc itself.
             LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-            if (model.Multiline() && (StyleOf(hwnd) & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
-            const auto* asked = reinterpret_cast<const MSG*>(lParam);
-            if (model.Multiline() && asked && asked->message == WM_KEYDOWN &&
-                (asked->wParam == VK_RETURN || asked->wParam == VK_TAB) && KeyDown(VK_CONTROL)) {
-                code |= DLGC_WANTMESSAGE;
+            if (model.Multiline()) {
+                code |= DLGC_WANTALLKEYS;
+                if (lParam) state->dialogMode = true;
             }
             return code;
         }
@@ -715,7 +995,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             if (!model.Multiline()) return DefWindowProcW(hwnd, msg, wParam, lParam);
             const int notches = static_cast<SHORT>(HIWORD(wParam)) / 120;
             if (notches == 0) return 0;
-            Notify(hwnd, {EN_VSCROLL});
+            Notify(*state, {EN_VSCROLL});
             if (EditState* live = EditStateOf(hwnd)) EditScrollBy(*live, 0, -3 * notches);
             return 0;
         }
@@ -739,18 +1019,82 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         case WM_CONTEXTMENU:
             return OnContextMenu(*state, lParam);
 
+        // The text as a local memory block, the word-break rule, the formatting
+        // rectangle, the input method's status and the cue banner
+        case EM_GETHANDLE:
+            return model.Multiline() ? reinterpret_cast<LRESULT>(TextHandle(*state)) : 0;
+        case EM_SETHANDLE:
+            if (model.Multiline()) SetTextHandle(*state, reinterpret_cast<HLOCAL>(wParam));
+            return 0;
+        case EM_SETWORDBREAKPROC:
+            state->wordBreak = reinterpret_cast<EDITWORDBREAKPROCW>(lParam);
+            return 0;
+        case EM_GETWORDBREAKPROC:
+            return reinterpret_cast<LRESULT>(state->wordBreak);
+        case EM_GETRECT:
+            if (auto* rect = reinterpret_cast<RECT*>(lParam)) *rect = EditFormatRect(*state);
+            return 0;
+        case EM_SETRECT:
+        case EM_SETRECTNP: {
+            // A null rectangle goes back to the default; wParam 1 moves each side of the
+            // current one by the given amounts.
+            if (const auto* rect = reinterpret_cast<const RECT*>(lParam)) {
+                RECT wanted = *rect;
+                if (wParam == 1) {
+                    const RECT now = EditFormatRect(*state);
+                    wanted = RECT{now.left + rect->left, now.top + rect->top,
+                                  now.right + rect->right, now.bottom + rect->bottom};
+                }
+                state->formatRect = wanted;
+                state->formatRectSet = true;
+            } else {
+                state->formatRectSet = false;
+            }
+            if (msg == EM_SETRECT) {
+                EditRefresh(*state, true);
+                InvalidateRect(hwnd, nullptr, TRUE);
+            }
+            return 0;
+        }
+        case EM_SETIMESTATUS: {
+            if (wParam != EMSIS_COMPOSITIONSTRING) return 0;
+            const DWORD previous = state->imeStatus;
+            state->imeStatus = static_cast<DWORD>(lParam);
+            return static_cast<LRESULT>(previous);
+        }
+        case EM_GETIMESTATUS:
+            return wParam == EMSIS_COMPOSITIONSTRING ? static_cast<LRESULT>(state->imeStatus) : 0;
+        case EM_SETCUEBANNER:
+            // Grey text shown while the control is empty (while it has the focus too when
+            // wParam is TRUE); a multi-line control has none.
+            if (model.Multiline()) return FALSE;
+            state->cueBanner.assign(TextArgument(lParam));
+            state->cueBannerWhenFocused = wParam != 0;
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return TRUE;
+        case EM_GETCUEBANNER: {
+            // At most lParam - 1 units and a NUL into the buffer that wParam points to.
+            auto* buffer = reinterpret_cast<WCHAR*>(wParam);
+            const auto size = static_cast<size_t>(static_cast<DWORD>(lParam));
+            if (!buffer || size == 0 || model.Multiline()) return FALSE;
+            const size_t count = std::min(size - 1, state->cueBanner.size());
+            std::memcpy(buffer, state->cueBanner.data(), count * sizeof(WCHAR));
+            buffer[count] = 0;
+            return TRUE;
+        }
+
         // Focus, font and painting
         case WM_SETFOCUS:
             state->focused = true;
             EditCreateCaret(*state);
             EditRefresh(*state, false);
-            Notify(hwnd, {EN_SETFOCUS});
+            Notify(*state, {EN_SETFOCUS});
             return 0;
         case WM_KILLFOCUS:
             if (state->focused) DestroyCaret();
             state->focused = false;
             InvalidateRect(hwnd, nullptr, TRUE);
-            Notify(hwnd, {EN_KILLFOCUS});
+            Notify(*state, {EN_KILLFOCUS});
             return 0;
         case WM_SETFONT:
             state->font = reinterpret_cast<HFONT>(wParam);
@@ -774,7 +1118,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         case WM_SIZE:
             EditViewChanged(*state, false);
             EditRefresh(*state, true);
-            return 0;
+            return 1;
         case WM_ERASEBKGND:
             return 1;  // WM_PAINT fills the whole client area
         case WM_PAINT:
@@ -787,6 +1131,14 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 }
 
 }  // namespace
+
+RECT EditFormatRect(const EditState& state) noexcept {
+    if (state.formatRectSet) return state.formatRect;
+    RECT client{};
+    GetClientRect(state.hwnd, &client);
+    const LONG left = client.left + state.leftMargin;
+    return RECT{left, client.top, std::max(left, client.right - state.rightMargin), client.bottom};
+}
 
 EditState* EditStateOf(HWND hwnd) noexcept {
     return reinterpret_cast<EditState*>(GetWindowLongPtrW(hwnd, 0));

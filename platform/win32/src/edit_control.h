@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "edit_layout.h"
 #include "edit_text_model.h"
 
@@ -58,7 +60,21 @@ struct EditState {
     size_t firstLine = 0;         // first visible line of a multi-line control
     int caretColumnX = -1;        // x that Up and Down keep, -1 when the caret was placed otherwise
     bool mouseSelecting = false;  // a drag with the left button is under way
+
+    HWND notifyParent = nullptr;  // the parent (or owner) given at creation, told of changes
+    bool dialogMode = false;      // asked WM_GETDLGCODE by a dialog: handles its keys itself
+    EDITWORDBREAKPROCW wordBreak = nullptr;  // EM_SETWORDBREAKPROC; null: the default rule
+    RECT formatRect{};                       // EM_SETRECT, while formatRectSet
+    bool formatRectSet = false;
+    DWORD imeStatus = 0;       // EM_SETIMESTATUS(EMSIS_COMPOSITIONSTRING)
+    std::u16string cueBanner;  // EM_SETCUEBANNER: shown grey while the text is empty
+    bool cueBannerWhenFocused = false;
+    HLOCAL textHandle = nullptr;  // EM_GETHANDLE / EM_SETHANDLE: the text as a local block
 };
+
+// The rectangle the text is laid out in (EM_GETRECT): the client area less the margins,
+// or what EM_SETRECT gave.
+RECT EditFormatRect(const EditState& state) noexcept;
 
 // The state of an Edit window, or nullptr before WM_NCCREATE or after WM_NCDESTROY.
 EditState* EditStateOf(HWND hwnd) noexcept;

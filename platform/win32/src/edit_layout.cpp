@@ -294,7 +294,9 @@ size_t EditLayout::ColumnNearX(const EditMeasure& m, size_t line, int x) {
                                  : 1;
         int right = Step(m, start + column, left);
         if (units == 2) right = Step(m, start + column + 1, right);
-        if (x < (left + right) / 2) break;
+        // The point belongs to the character's left side up to its middle, the odd pixel
+        // of an odd width included.
+        if (x < left + (right - left + 1) / 2) break;
         left = right;
         column += units;
     }

@@ -327,6 +327,13 @@ void EditPaint(EditState& state) {
             DrawUnits(dc, x0, y, layout, from, to);
         }
     }
+    // The cue banner stands grey in an empty control, while it has the focus only when
+    // asked for.
+    if (model.Length() == 0 && !state.cueBanner.empty() &&
+        (!state.focused || state.cueBannerWhenFocused)) {
+        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        TextOutW(dc, x0, 0, state.cueBanner.data(), static_cast<int>(state.cueBanner.size()));
+    }
     SelectObject(dc, oldFont);
     EndPaint(hwnd, &ps);
 }

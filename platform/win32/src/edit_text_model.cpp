@@ -104,7 +104,6 @@ void FindLineStarts(const std::u16string& text, size_t from, size_t to, Out&& ad
 void EditTextModel::Select(size_t anchor, size_t caret) noexcept {
     anchor_ = std::min(anchor, text_.size());
     caret_ = std::min(caret, text_.size());
-    run_ = Run::None;
 }
 
 void EditTextModel::SetText(std::u16string_view text) {
@@ -122,76 +121,73 @@ void EditTextModel::SetText(std::u16string_view text) {
 }
 
 bool EditTextModel::ReplaceSelection(std::u16string_view text, UndoMode mode) {
-    const size_t start = SelStart();
-    const size_t end = SelEnd();
+    return Replace(SelStart(), SelEnd(), text, mode);
+}
+
+bool EditTextModel::Replace(size_t start, size_t end, std::u16string_view text, UndoMode mode) {
+    end = std::min(end, text_.size());
+    start = std::min(start, end);
     if (start == end && text.empty()) return false;
 
-    const bool extendsRun = mode == UndoMode::Typing && run_ == Run::Typing && canUndo_ &&
-                            start == end && caret_ == undo_.pos + undo_.inserted.size();
-    UndoChange change;
-    if (extendsRun) {
-        undo_.inserted.reserve(undo_.inserted.size() + text.size());
-    } else if (mode != UndoMode::None) {
-        change.pos = start;
-        change.inserted.assign(text);
-        change.deleted = text_.substr(start, end - start);
-    }
-
-    text_.replace(start, end - start, text);
-
-    if (extendsRun) {
-        undo_.inserted.append(text);  // capacity reserved above: cannot fail
-    } else if (mode == UndoMode::None) {
+    if (mode == UndoMode::None) {
+        text_.replace(start, end - start, text);
         EmptyUndoBuffer();
     } else {
-        undo_ = std::move(change);
-        canUndo_ = true;
+        // Whether the edit continues the buffer's change: a deletion next to the text the
+        // change deleted (while it inserted nothing), or an insertion at the change's
+        // position or right after what it inserted. After a deletion the change's position
+        // is the edit's start, so the insertion that follows always joins it.
+        bool joins = false;
+        if (canUndo_) {
+            if (end > start) {
+                joins = undo_.inserted.empty() && !undo_.deleted.empty() &&
+                        (start == undo_.pos || end == undo_.pos);
+            } else {
+                joins = start == undo_.pos ||
+                        (!undo_.inserted.empty() && start == undo_.pos + undo_.inserted.size());
+            }
+        }
+        if (joins) {
+            // Everything that may fail comes first; the change is then joined in place.
+            std::u16string removed = text_.substr(start, end - start);
+            undo_.deleted.reserve(undo_.deleted.size() + removed.size());
+            undo_.inserted.reserve(undo_.inserted.size() + text.size());
+            text_.replace(start, end - start, text);
+            if (!removed.empty()) {
+                if (start == undo_.pos) {
+                    undo_.deleted.append(removed);
+                } else {
+                    undo_.deleted.insert(0, removed);
+                    undo_.pos = start;
+                }
+            }
+            if (start == undo_.pos)
+                undo_.inserted.insert(0, text);
+            else
+                undo_.inserted.append(text);
+        } else {
+            UndoChange change;
+            change.pos = start;
+            change.inserted.assign(text);
+            change.deleted = text_.substr(start, end - start);
+            text_.replace(start, end - start, text);
+            undo_ = std::move(change);
+            canUndo_ = true;
+        }
     }
     anchor_ = caret_ = start + text.size();
-    run_ = mode == UndoMode::Typing ? Run::Typing : Run::None;
     modified_ = true;
     LinesChanged(start, end - start, text.size());
     return true;
 }
 
-bool EditTextModel::DeleteRange(size_t start, size_t end, bool mergeable) {
-    end = std::min(end, text_.size());
-    if (start >= end) return false;
-
-    // A run of deletions keeps the caret at the record's position: a Backspace ends there,
-    // a Delete starts there.
-    const bool inRun = mergeable && run_ == Run::Deleting && canUndo_ && undo_.inserted.empty();
-    const bool backward = inRun && end == undo_.pos;
-    const bool forward = inRun && !backward && start == undo_.pos;
-
-    UndoChange change;
-    change.pos = start;
-    if (backward) {
-        change.deleted.reserve(end - start + undo_.deleted.size());
-        change.deleted.append(text_, start, end - start);
-        change.deleted.append(undo_.deleted);
-    } else if (forward) {
-        change.deleted.reserve(undo_.deleted.size() + end - start);
-        change.deleted.append(undo_.deleted);
-        change.deleted.append(text_, start, end - start);
-    } else {
-        change.deleted = text_.substr(start, end - start);
-    }
-
-    text_.erase(start, end - start);
-
-    undo_ = std::move(change);
-    canUndo_ = true;
-    anchor_ = caret_ = start;
-    run_ = mergeable ? Run::Deleting : Run::None;
-    modified_ = true;
-    LinesChanged(start, end - start, 0);
-    return true;
+bool EditTextModel::DeleteRange(size_t start, size_t end) {
+    return Replace(start, end, {}, UndoMode::Undoable);
 }
 
 bool EditTextModel::DeleteSelection() {
     if (!HasSelection()) return false;
-    return DeleteRange(SelStart(), SelEnd(), false);
+    return DeleteRange(SelStart(), SelEnd());
 }
 
 bool EditTextModel::IsLineBreakAt(size_t pos) const noexcept {
@@ -199,30 +195,22 @@ bool EditTextModel::IsLineBreakAt(size_t pos) const noexcept {
 }
 
 bool EditTextModel::DeleteBackward() {
-    if (HasSelection()) {
-        DeleteRange(SelStart(), SelEnd(), false);
-        run_ = Run::Deleting;  // Backspaces that follow join this deletion
-        return true;
-    }
+    if (HasSelection()) return DeleteSelection();
     if (caret_ == 0) return false;
     // A line break or a surrogate pair goes whole; a lone surrogate goes alone.
-    return DeleteRange(PreviousPosition(caret_), caret_, true);
+    return DeleteRange(PreviousPosition(caret_), caret_);
 }
 
 bool EditTextModel::DeleteForward() {
-    if (HasSelection()) {
-        DeleteRange(SelStart(), SelEnd(), false);
-        run_ = Run::Deleting;
-        return true;
-    }
+    if (HasSelection()) return DeleteSelection();
     if (caret_ >= text_.size()) return false;
-    return DeleteRange(caret_, NextPosition(caret_), true);
+    return DeleteRange(caret_, NextPosition(caret_));
 }
 
 bool EditTextModel::DeleteToLineEnd() {
-    if (HasSelection()) return DeleteRange(SelStart(), SelEnd(), false);
+    if (HasSelection()) return DeleteSelection();
     const size_t end = LineEnd(LineFromChar(caret_));
-    return end > caret_ && DeleteRange(caret_, end, false);
+    return end > caret_ && DeleteRange(caret_, end);
 }
 
 bool EditTextModel::Undo() {
@@ -238,7 +226,6 @@ bool EditTextModel::Undo() {
     // it began.
     anchor_ = pos;
     caret_ = pos + undo_.inserted.size();
-    run_ = Run::None;
     modified_ = true;
     LinesChanged(pos, count, undo_.inserted.size());
     return true;
@@ -249,11 +236,11 @@ void EditTextModel::EmptyUndoBuffer() noexcept {
     undo_.pos = 0;
     undo_.inserted.clear();
     undo_.deleted.clear();
-    run_ = Run::None;
 }
 
 void EditTextModel::SetLimit(size_t limit) noexcept {
-    limit_ = limit == 0 || limit > kMaxLimit ? kMaxLimit : limit;
+    const size_t largest = multiline_ ? kMaxMultilineLimit : kMaxLimit;
+    limit_ = limit == 0 || limit > largest ? largest : limit;
 }
 
 size_t EditTextModel::Room() const noexcept {
@@ -384,6 +371,30 @@ void EditTextModel::BuildLineCache() const {
     lineCacheValid_ = true;
 }
 
+size_t EditTextModel::LineCountAfterReplacing(std::u16string_view text) const {
+    if (!multiline_) return 1;
+    const size_t start = SelStart();
+    const size_t end = SelEnd();
+    const size_t length = text_.size();
+    // Breaks wholly before the selection, wholly after it, in the new text, and those that
+    // the new text forms with its neighbours.
+    const size_t before = LineFromChar(start);
+    const size_t after = LineCount() - 1 - LineFromChar(std::min(end + 1, length));
+    size_t inside = 0;
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == u'\r' && text[i + 1] == u'\n') ++inside;
+    const char16_t left = start > 0 ? text_[start - 1] : 0;
+    const char16_t right = end < length ? text_[end] : 0;
+    size_t joined = 0;
+    if (text.empty()) {
+        joined = left == u'\r' && right == u'\n';
+    } else {
+        joined =
+            (left == u'\r' && text.front() == u'\n') + (text.back() == u'\r' && right == u'\n');
+    }
+    return 1 + before + after + inside + joined;
+}
+
 size_t EditTextModel::LineCount() const {
     BuildLineCache();
     return lineStarts_.size();
@@ -425,25 +436,6 @@ size_t EditTextModel::NextPosition(size_t pos) const noexcept {
     if (pos + 1 < text_.size() && IsHighSurrogate(text_[pos]) && IsLowSurrogate(text_[pos + 1]))
         return pos + 2;
     return pos + 1;
-}
-
-size_t EditTextModel::PreviousWordStart(size_t pos) const noexcept {
-    pos = std::min(pos, text_.size());
-    while (pos > 0 && KindOf(text_[pos - 1]) == CharKind::Space) --pos;
-    if (pos == 0) return 0;
-    const CharKind kind = KindOf(text_[pos - 1]);
-    while (pos > 0 && KindOf(text_[pos - 1]) == kind) --pos;
-    return pos;
-}
-
-size_t EditTextModel::NextWordStart(size_t pos) const noexcept {
-    pos = std::min(pos, text_.size());
-    if (pos < text_.size() && KindOf(text_[pos]) != CharKind::Space) {
-        const CharKind kind = KindOf(text_[pos]);
-        while (pos < text_.size() && KindOf(text_[pos]) == kind) ++pos;
-    }
-    while (pos < text_.size() && KindOf(text_[pos]) == CharKind::Space) ++pos;
-    return pos;
 }
 
 std::pair<size_t, size_t> EditTextModel::WordAt(size_t pos) const noexcept {

@@ -8,8 +8,11 @@
 //
 // The undo buffer holds one change: the text that the change put at a position and the
 // text that it took away there. Undoing swaps the two, so that undoing again redoes.
-// A run of typing and a run of Backspace / Delete each grow one change; anything that
-// moves the selection starts a new one.
+// An edit that continues the buffer's change joins it, whatever its kind: a deletion
+// that ends or begins where the change's deleted text was (while the change inserted
+// nothing), and an insertion at the change's position or right after the text it
+// inserted. So typing over a selection, Delete then typing, cut then paste, or two
+// pastes in a row each form one change; an edit elsewhere starts a new one.
 #pragma once
 
 #include <cstddef>
@@ -48,14 +51,14 @@ protected:
 
 class EditTextModel {
 public:
-    static constexpr size_t kDefaultLimit = 32767;
-    static constexpr size_t kMaxLimit = 0x7FFFFFFE;
+    static constexpr size_t kDefaultLimit = 30000;
+    static constexpr size_t kMaxLimit = 0x7FFFFFFE;           // single-line
+    static constexpr size_t kMaxMultilineLimit = 0xFFFFFFFF;  // multi-line
 
     // How a change enters the undo buffer.
     enum class UndoMode {
-        NewUnit,  // the change becomes the buffer's one change
-        Typing,   // the change extends a run of typing when it continues one
-        None,     // the change cannot be undone: the buffer is emptied
+        Undoable,  // the change joins the buffer's change when it continues it
+        None,      // the change cannot be undone: the buffer is emptied
     };
 
     explicit EditTextModel(bool multiline = false) noexcept : multiline_(multiline) {}
@@ -89,7 +92,6 @@ public:
     std::u16string SelectedText() const { return text_.substr(SelStart(), SelEnd() - SelStart()); }
 
     // Sets the selection from an anchor to an active end, each clamped to the length.
-    // Ends any run of typing or deleting.
     void Select(size_t anchor, size_t caret) noexcept;
     void SetCaret(size_t pos) noexcept { Select(pos, pos); }
     void SelectAll() noexcept { Select(0, text_.size()); }
@@ -125,11 +127,15 @@ public:
     bool Undo();
     void EmptyUndoBuffer() noexcept;
 
-    // Limit on the length that typing and pasting may reach; 0 means the largest.
+    // Limit on the length that typing and pasting may reach; 0 means the largest
+    // (0x7FFFFFFE in a single-line model, 0xFFFFFFFF in a multi-line one).
     size_t Limit() const noexcept { return limit_; }
     void SetLimit(size_t limit) noexcept;
     // How many units may replace the selection without passing the limit.
     size_t Room() const noexcept;
+
+    // The number of lines the text would have once text replaced the selection.
+    size_t LineCountAfterReplacing(std::u16string_view text) const;
 
     bool Modified() const noexcept { return modified_; }
     void SetModified(bool modified) noexcept { modified_ = modified; }
@@ -143,29 +149,26 @@ public:
     size_t LineEnd(size_t line) const { return LineStart(line) + LineLength(line); }
 
     // Caret moves: one step left or right (a CR LF pair in a multi-line model and a
-    // surrogate pair count as one step), and the word starts before and after a position
-    // (white space is skipped, then one run of letters and digits or of punctuation).
+    // surrogate pair count as one step).
     size_t PreviousPosition(size_t pos) const noexcept;
     size_t NextPosition(size_t pos) const noexcept;
-    size_t PreviousWordStart(size_t pos) const noexcept;
-    size_t NextWordStart(size_t pos) const noexcept;
 
     // The bounds of the word (or run of spaces or punctuation) at a position, for a
     // double click: [first, second).
     std::pair<size_t, size_t> WordAt(size_t pos) const noexcept;
 
 private:
-    enum class Run { None, Typing, Deleting };
-
     struct UndoChange {
         size_t pos = 0;
         std::u16string inserted;  // what the change put at pos (now in the text)
         std::u16string deleted;   // what the change took away at pos
     };
 
-    // Removes [start, end) and enters it in the undo buffer, merging with a run of
-    // deletions that ends at the caret.
-    bool DeleteRange(size_t start, size_t end, bool mergeable);
+    // Removes [start, end) and enters it in the undo buffer, joining the buffer's change
+    // when it continues it.
+    bool DeleteRange(size_t start, size_t end);
+    // Replaces [start, end) by text as one edit (see ReplaceSelection).
+    bool Replace(size_t start, size_t end, std::u16string_view text, UndoMode mode);
     bool IsLineBreakAt(size_t pos) const noexcept;
     // Brings the line table up to date after [pos, pos + removed) of the old text became
     // [pos, pos + inserted) of the new one: only the break pairs near the change are
@@ -188,7 +191,6 @@ private:
 
     bool canUndo_ = false;
     UndoChange undo_;
-    Run run_ = Run::None;
 
     TextChangeListener* listener_ = nullptr;
     LineWrapper* wrapper_ = nullptr;

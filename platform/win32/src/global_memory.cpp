@@ -204,3 +204,23 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL hMem) {
     Table().blocks.erase(reinterpret_cast<UINT_PTR>(hMem));
     return nullptr;
 }
+
+// Local blocks are global blocks: the flags have the same values.
+HLOCAL WINAPI LocalAlloc(UINT uFlags, SIZE_T uBytes) {
+    return GlobalAlloc(uFlags, uBytes);
+}
+HLOCAL WINAPI LocalReAlloc(HLOCAL hMem, SIZE_T uBytes, UINT uFlags) {
+    return GlobalReAlloc(hMem, uBytes, uFlags);
+}
+LPVOID WINAPI LocalLock(HLOCAL hMem) {
+    return GlobalLock(hMem);
+}
+BOOL WINAPI LocalUnlock(HLOCAL hMem) {
+    return GlobalUnlock(hMem);
+}
+SIZE_T WINAPI LocalSize(HLOCAL hMem) {
+    return GlobalSize(hMem);
+}
+HLOCAL WINAPI LocalFree(HLOCAL hMem) {
+    return GlobalFree(hMem);
+}
