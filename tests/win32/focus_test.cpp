@@ -151,6 +151,31 @@ TEST_F(FocusTest, StaleHandlesFailAndDestroyedWindowsLetGo) {
     EXPECT_EQ(GetActiveWindow(), nullptr);
 }
 
+// Hiding the window that holds the focus (or one of its ancestors) moves the focus away:
+// to the parent of a child, to nobody from a top-level window.
+TEST_F(FocusTest, HidingTheFocusedWindowMovesTheFocusAway) {
+    SetFocus(a1);
+    Log().clear();
+    ShowWindow(a1, SW_HIDE);
+    EXPECT_EQ(GetFocus(), a);
+    const std::vector<Event> events = FocusEvents();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0], (Event{a1, WM_KILLFOCUS, W(a), 0}));
+    EXPECT_EQ(events[1], (Event{a, WM_SETFOCUS, W(a1), 0}));
+
+    SetFocus(a2);
+    SetWindowPos(a2, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW);
+    EXPECT_EQ(GetFocus(), a);
+
+    SetFocus(b1);
+    ShowWindow(b, SW_HIDE);  // an ancestor of the focus, top-level
+    EXPECT_EQ(GetFocus(), nullptr);
+
+    SetFocus(a);
+    ShowWindow(b1, SW_HIDE);  // hiding a window without the focus leaves it alone
+    EXPECT_EQ(GetFocus(), a);
+}
+
 TEST_F(FocusTest, SetActiveWindowSwitchesActivationAndDropsTheOldFocus) {
     SetFocus(a2);
     Log().clear();

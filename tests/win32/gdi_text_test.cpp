@@ -81,6 +81,33 @@ TEST_F(GdiTextTest, TheDialogFontHasAnEightPointCellAndAdditiveExtents) {
     EXPECT_FALSE(GetTextExtentPoint32W(hdc_, nullptr, 3, &size));
 }
 
+// GetTextMetricsW reports the character set the font gives: a Western face asked for the
+// default set gives the Western one; a set the face does not cover is not claimed.
+TEST_F(GdiTextTest, TextMetricsReportTheFontsRealCharacterSet) {
+    TEXTMETRICW tm{};
+    ASSERT_TRUE(GetTextMetricsW(hdc_, &tm));
+    EXPECT_EQ(tm.tmCharSet, ANSI_CHARSET);
+    struct Case {
+        const char16_t* face;
+        BYTE requested;
+        BYTE reported;
+    };
+    const Case cases[] = {
+        {u"MS Shell Dlg", ANSI_CHARSET, ANSI_CHARSET},
+        {u"MS Shell Dlg", SHIFTJIS_CHARSET, ANSI_CHARSET},  // a Western face has no Japanese
+        {u"Noto Sans CJK JP", SHIFTJIS_CHARSET, SHIFTJIS_CHARSET},
+    };
+    for (const Case& c : cases) {
+        HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, c.requested, 0, 0, 0, 0, c.face);
+        HGDIOBJ old = SelectObject(hdc_, font);
+        ASSERT_TRUE(GetTextMetricsW(hdc_, &tm));
+        EXPECT_EQ(tm.tmCharSet, c.reported)
+            << testing::PrintToString(std::u16string(c.face)) << " " << int(c.requested);
+        SelectObject(hdc_, old);
+        DeleteObject(font);
+    }
+}
+
 TEST_F(GdiTextTest, TextHasInkOnlyInsideItsExtentInTheTextColour) {
     Clear();
     SetTextColor(hdc_, RGB(0, 0, 255));

@@ -196,6 +196,38 @@ TEST_F(WindowTest, ChildNeedsAValidParentAndPopupsGetOwners) {
     EXPECT_FALSE(IsChild(top, popup));
 }
 
+// An overlapped window is never smaller than the system's minimum window size, created so
+// or sized so; pop-ups and children may be as small as they like.
+TEST_F(WindowTest, OverlappedWindowsKeepTheMinimumSize) {
+    const int minWidth = GetSystemMetrics(SM_CXMIN);
+    const int minHeight = GetSystemMetrics(SM_CYMIN);
+    auto sizeOf = [](HWND hwnd) {
+        RECT rc{};
+        GetWindowRect(hwnd, &rc);
+        return SIZE{rc.right - rc.left, rc.bottom - rc.top};
+    };
+    HWND overlapped = Top(WS_OVERLAPPEDWINDOW, {0, 0, 10, 10});
+    ASSERT_NE(overlapped, nullptr);
+    EXPECT_EQ(sizeOf(overlapped).cx, minWidth);
+    EXPECT_EQ(sizeOf(overlapped).cy, minHeight);
+    SetWindowPos(overlapped, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(overlapped, nullptr, 0, 0, 5, 5, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(sizeOf(overlapped).cx, minWidth);
+    EXPECT_EQ(sizeOf(overlapped).cy, minHeight);
+    MoveWindow(overlapped, 0, 0, 400, 1, TRUE);
+    EXPECT_EQ(sizeOf(overlapped).cx, 400);
+    EXPECT_EQ(sizeOf(overlapped).cy, minHeight);
+
+    HWND popup = Top(WS_POPUP, {0, 0, 10, 10});
+    EXPECT_EQ(sizeOf(popup).cx, 10);
+    SetWindowPos(popup, nullptr, 0, 0, 5, 5, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(sizeOf(popup).cx, 5);
+    HWND child = Child(overlapped, 1, {0, 0, 3, 3});
+    EXPECT_EQ(sizeOf(child).cx, 3);
+    DestroyWindow(popup);
+    DestroyWindow(overlapped);
+}
+
 TEST_F(WindowTest, DestroyWindowOrdersItsMessages) {
     HWND top = Top();
     HWND a = Child(top, 1);

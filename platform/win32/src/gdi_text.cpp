@@ -48,6 +48,31 @@ struct LinkedFace {
     double scale = 1.0;
 };
 
+// The character set a face gives for a request: the requested one when the face covers
+// its code page, else the first the face covers (Western first), as the OS/2 table's code
+// page ranges tell. A face without that table is taken as Western.
+BYTE CharSetOf(const TT_OS2* os2, BYTE requested) noexcept {
+    if (!os2 || os2->version == 0xFFFF)
+        return requested == DEFAULT_CHARSET ? ANSI_CHARSET : requested;
+    struct CodePage {
+        int bit;
+        BYTE charSet;
+    };
+    static constexpr CodePage kCodePages[] = {
+        {0, ANSI_CHARSET},         {1, EASTEUROPE_CHARSET}, {2, RUSSIAN_CHARSET},
+        {3, GREEK_CHARSET},        {4, TURKISH_CHARSET},    {5, HEBREW_CHARSET},
+        {6, ARABIC_CHARSET},       {7, BALTIC_CHARSET},     {16, THAI_CHARSET},
+        {17, SHIFTJIS_CHARSET},    {18, GB2312_CHARSET},    {19, HANGUL_CHARSET},
+        {20, CHINESEBIG5_CHARSET}, {31, SYMBOL_CHARSET},
+    };
+    const auto covers = [os2](int bit) { return (os2->ulCodePageRange1 >> bit) & 1U; };
+    for (const CodePage& page : kCodePages)
+        if (page.charSet == requested && covers(page.bit)) return requested;
+    for (const CodePage& page : kCodePages)
+        if (covers(page.bit)) return page.charSet;
+    return ANSI_CHARSET;
+}
+
 struct FontInstance {
     FT_Face face = nullptr;
     bool emboldenSynth = false;
@@ -61,6 +86,7 @@ struct FontInstance {
     int externalLeading = 0;
     int aveCharWidth = 5;
     int maxCharWidth = 11;
+    BYTE charSet = ANSI_CHARSET;  // the character set the face gives (GetTextMetricsW)
     std::u16string faceName;
     std::unordered_map<uint32_t, Glyph> glyphs;
     // Faces that lend their glyphs for characters this face lacks, by file and index.
@@ -207,6 +233,7 @@ std::shared_ptr<FontInstance> MakeInstance(const LOGFONTW& lf) {
         cellAscent = upem * 0.9;
         cellDescent = upem * 0.2;
     }
+    inst->charSet = CharSetOf(os2, lf.lfCharSet);
     // A negative height is the character (em) height, a positive one the cell height.
     LONG h = lf.lfHeight;
     if (h == 0) h = -11;
@@ -666,7 +693,7 @@ BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {
     tm.tmUnderlined = f.underline;
     tm.tmStruckOut = f.strikeOut;
     tm.tmPitchAndFamily = VARIABLE_PITCH | 0x04 /* TMPF_TRUETYPE */ | FF_SWISS;
-    tm.tmCharSet = DEFAULT_CHARSET;
+    tm.tmCharSet = f.charSet;
     *lptm = tm;
     return TRUE;
 }

@@ -398,6 +398,12 @@ void SendNcDestroyAndFree(HWND hwnd) {
     FreeWindow(hwnd);
 }
 
+// An overlapped window: top-level, not a pop-up. These are never smaller than the
+// system's minimum window size.
+bool IsOverlapped(DWORD style) noexcept {
+    return !(style & (WS_CHILD | WS_POPUP));
+}
+
 bool IsInSubtree(HWND root, HWND hwnd) noexcept {
     for (Window* w = FindWindowObject(hwnd); w; w = FindWindowObject(w->parent)) {
         if (w->handle == root) return true;
@@ -417,6 +423,17 @@ void ReleaseFocusAndCapture(HWND hwnd) {
     }
 }
 
+// The focus leaves a window that is hidden (or holds it in a descendant): to the parent of
+// a child window, to nobody from a top-level one.
+void FocusLeavesHidden(HWND hwnd) {
+    HWND focus = GetFocus();
+    if (!focus || !IsInSubtree(hwnd, focus)) return;
+    Window* w = FindWindowObject(hwnd);
+    Window* p = w ? FindWindowObject(w->parent) : nullptr;
+    const bool toParent = w && (w->style & WS_CHILD) && p && !IsDesktop(p) && !p->destroying;
+    SetFocus(toParent ? w->parent : nullptr);
+}
+
 // Shows or hides a window (the common part of ShowWindow and creation with WS_VISIBLE).
 void SetShown(HWND hwnd, bool show) {
     Window* w = FindWindowObject(hwnd);
@@ -431,6 +448,7 @@ void SetShown(HWND hwnd, bool show) {
         w->needsPaint = w->needsErase = false;
         w->updateRect = RECT{};
         InvalidateParentUnder(w);
+        FocusLeavesHidden(hwnd);
     }
 }
 
@@ -1020,6 +1038,10 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     }
     nWidth = std::max(nWidth, 0);
     nHeight = std::max(nHeight, 0);
+    if (overlapped) {  // a top-level window is never smaller than the system's minimum
+        nWidth = std::max(nWidth, GetSystemMetrics(SM_CXMIN));
+        nHeight = std::max(nHeight, GetSystemMetrics(SM_CYMIN));
+    }
 
     auto window = std::make_unique<Window>();
     const HWND hwnd = table.handles.Take();
@@ -1528,8 +1550,12 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         newRect.left = pos.x;
         newRect.top = pos.y;
     }
-    const int width = (pos.flags & SWP_NOSIZE) ? Width(oldRect) : std::max(pos.cx, 0);
-    const int height = (pos.flags & SWP_NOSIZE) ? Height(oldRect) : std::max(pos.cy, 0);
+    int width = (pos.flags & SWP_NOSIZE) ? Width(oldRect) : std::max(pos.cx, 0);
+    int height = (pos.flags & SWP_NOSIZE) ? Height(oldRect) : std::max(pos.cy, 0);
+    if (!(pos.flags & SWP_NOSIZE) && IsOverlapped(w->style)) {
+        width = std::max(width, GetSystemMetrics(SM_CXMIN));
+        height = std::max(height, GetSystemMetrics(SM_CYMIN));
+    }
     newRect.right = newRect.left + width;
     newRect.bottom = newRect.top + height;
     const bool shownBefore = IsShownOnScreen(w);
@@ -1552,10 +1578,12 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
     if (!(w = FindWindowObject(hWnd))) return FALSE;
     if (!(pos.flags & SWP_NOZORDER)) ReorderSibling(w, pos.hwndInsertAfter);
     if (pos.flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
-    if (pos.flags & SWP_HIDEWINDOW) {
+    if ((pos.flags & SWP_HIDEWINDOW) && (w->style & WS_VISIBLE)) {
         w->style &= ~WS_VISIBLE;
         w->needsPaint = w->needsErase = false;
         w->updateRect = RECT{};
+        FocusLeavesHidden(hWnd);
+        if (!(w = FindWindowObject(hWnd))) return FALSE;
     }
     const bool clientSized =
         Width(w->clientRect) != Width(oldClient) || Height(w->clientRect) != Height(oldClient);
