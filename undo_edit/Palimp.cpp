@@ -47,6 +47,9 @@ LRESULT CPalimp::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SETTEXT:
             return OnSetText(wParam, lParam);
+        case EM_SETHANDLE:
+            if (IsMultiLine()) return RunTextSet(message, wParam, lParam);
+            break;
         case WM_CHAR:
             switch (static_cast<WCHAR>(wParam)) {
                 case 1:   // select all
@@ -146,18 +149,26 @@ LRESULT CPalimp::OnSetText(WPARAM wParam, LPARAM lParam) {
         m_pszOwnText = nullptr;
         return CEdit::WindowProc(WM_SETTEXT, wParam, lParam);
     }
+    return RunTextSet(WM_SETTEXT, wParam, lParam);
+}
+
+// A text set from outside, by WM_SETTEXT or by EM_SETHANDLE (a new text buffer for a multi-line
+// control), recorded as the swap of the whole text.
+LRESULT CPalimp::RunTextSet(UINT message, WPARAM wParam, LPARAM lParam) {
     NoteNestedChange();
     CPalimpCommand* pCommand = nullptr;
     if (::IsWindowVisible(m_hWnd) || m_history.CanUndo() || m_history.CanRedo())
         pCommand = m_history.RecordPending(new CSetTextCommand(this));
     LRESULT result = FALSE;
     try {
-        result = CEdit::WindowProc(WM_SETTEXT, wParam, lParam);
+        result = CEdit::WindowProc(message, wParam, lParam);
     } catch (...) {
         if (pCommand != nullptr) m_history.EndPending(pCommand, false);
         throw;
     }
-    if (pCommand != nullptr) m_history.EndPending(pCommand, result != FALSE);
+    // WM_SETTEXT answers FALSE when it could not take the text; EM_SETHANDLE always takes it.
+    if (pCommand != nullptr)
+        m_history.EndPending(pCommand, message != WM_SETTEXT || result != FALSE);
     return result;
 }
 
@@ -420,8 +431,9 @@ CPalimp::CPalimpCommand* CPalimp::BuildDeletion(const CString& oldText, int nSta
 
 // The text that the EDIT control inserts for a typed character, as far as it can be told
 // beforehand: every unit from 0x20 up, Tab and a line break (as CR LF) only in a multi-line
-// control, digits only with ES_NUMBER, converted by ES_UPPERCASE or ES_LOWERCASE, nothing that the
-// text limit refuses. Other control characters insert nothing.
+// control, digits only with ES_NUMBER (a multi-line control still takes its tabs and line breaks),
+// converted by ES_UPPERCASE or ES_LOWERCASE, nothing that the text limit refuses. Other control
+// characters insert nothing.
 CString CPalimp::TypedText(WCHAR ch, const CChange& change) {
     const DWORD dwStyle = GetStyle();
     const bool bMultiLine = (dwStyle & ES_MULTILINE) != 0;
@@ -437,7 +449,9 @@ CString CPalimp::TypedText(WCHAR ch, const CChange& change) {
         text = CString(ch);
     }
     if (text.IsEmpty() || (dwStyle & ES_READONLY) != 0) return CString();
-    if ((dwStyle & ES_NUMBER) != 0 && !(ch >= '0' && ch <= '9')) return CString();
+    const bool bDigit = ch >= '0' && ch <= '9';
+    const bool bLayout = bMultiLine && (ch == '\t' || ch == '\r' || ch == '\n');
+    if ((dwStyle & ES_NUMBER) != 0 && !bDigit && !bLayout) return CString();
     return AdjustInsertedText(text, false, RoomLeft(change));
 }
 

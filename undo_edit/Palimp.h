@@ -227,6 +227,7 @@ private:
     CPalimpCommand* BuildDeletion(const CString& oldText, int nStart, int nEnd,
                                   RestoreSelection restore);
     LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    LRESULT RunTextSet(UINT message, WPARAM wParam, LPARAM lParam);
     // Tells the change whose default processing is running, if any, that another one starts.
     void NoteNestedChange();
     BOOL IsTextModified();

@@ -298,6 +298,41 @@ TEST_F(DemoTest, EnterInEachEditControlEndsTheDialogWithOk) {
     }
 }
 
+// The multi-line boxes handle the dialog's keys themselves: Esc still cancels from each of
+// them, and Ctrl+Enter breaks the line (in the undoable box as one step) without ending it.
+TEST_F(DemoTest, EscAndCtrlEnterInTheMultiLineBoxes) {
+    for (int id : {IDC_PALIMP_MULTILINE, IDC_EDIT_MULTILINE}) {
+        demo_test::TestDialog fresh;
+        const INT_PTR result = RunModal(fresh, {[&] {
+                                            SetFocus(GetDlgItem(fresh.m_hWnd, id));
+                                            Press(VK_ESCAPE);
+                                        }});
+        EXPECT_EQ(result, IDCANCEL) << id;
+    }
+    std::u16string broken;
+    std::u16string undone;
+    demo_test::TestDialog fresh;
+    const INT_PTR result =
+        RunModal(fresh, {[&] {
+                             HWND edit = GetDlgItem(fresh.m_hWnd, IDC_PALIMP_MULTILINE);
+                             SetFocus(edit);
+                             SendMessageW(edit, EM_SETSEL, 0, 0);
+                             Press(VK_RETURN, {VK_CONTROL});
+                         },
+                         [&] {
+                             HWND edit = GetDlgItem(fresh.m_hWnd, IDC_PALIMP_MULTILINE);
+                             broken = TextOf(edit);
+                             Press('Z', {VK_CONTROL});
+                         },
+                         [&] {
+                             undone = TextOf(GetDlgItem(fresh.m_hWnd, IDC_PALIMP_MULTILINE));
+                             Press(VK_ESCAPE);
+                         }});
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(broken, u"\r\nMulti-line");
+    EXPECT_EQ(undone, u"Multi-line");
+}
+
 struct CancelCase {
     const char* name;
     std::deque<std::function<void(HWND)>> steps;

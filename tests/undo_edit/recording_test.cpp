@@ -45,7 +45,8 @@ const CharCase kCharCases[] = {
     {"read-only line break", ES_READONLY, true, u"ab", 1, 1, u'\r', 1, u"ab"},
     {"number: digit", ES_NUMBER, false, u"12", 2, 2, u'3', 1, u"123"},
     {"number: letter refused", ES_NUMBER, false, u"12", 2, 2, u'a', 1, u"12"},
-    {"number: line break refused", ES_NUMBER, true, u"12", 2, 2, u'\r', 1, u"12"},
+    {"number: line break taken", ES_NUMBER, true, u"12", 2, 2, u'\r', 1, u"12\r\n"},
+    {"number: tab taken", ES_NUMBER, true, u"12", 0, 0, u'\t', 1, u"\t12"},
     {"uppercase", ES_UPPERCASE, false, u"AB", 2, 2, u'c', 1, u"ABC"},
     {"lowercase", ES_LOWERCASE, false, u"ab", 0, 0, u'C', 1, u"cab"},
     {"backspace with count zero", 0, false, u"abc", 2, 2, 8, 0, u"ac"},
@@ -324,15 +325,40 @@ INSTANTIATE_TEST_SUITE_P(Clipboard, PasteTest, ::testing::ValuesIn(kPasteCases),
                              return name;
                          });
 
-TEST_F(PalimpTest, PasteWithoutUnicodeTextRecordsNothingAndKeepsTheSelection) {
+// With no text on the clipboard the EDIT control replaces the selection by nothing: that
+// deletion is one step like any other.
+TEST_F(PalimpTest, PasteWithoutUnicodeTextDeletesTheSelectionAsOneStep) {
     Create(kSingleLine, u"abc");
     EmptyTheClipboard();
     SetSel(1, 2);
-    ExpectStep([&] { Send(WM_PASTE); }, u"abc");
-    EXPECT_EQ(Sel(), std::make_pair(1, 2));
+    ExpectStep([&] { Send(WM_PASTE); }, u"ac");
+    EXPECT_EQ(Sel(), std::make_pair(1, 1));
+    SetClipboard(u"");
+    SetSel(0, 1);
+    ExpectStep([&] { Send(WM_PASTE); }, u"c");
+    SetSel(0, 0);
+    EmptyTheClipboard();
+    ExpectStep([&] { Send(WM_PASTE); }, u"c");  // nothing selected: nothing happens
     // The clipboard is free again afterwards.
     EXPECT_TRUE(::OpenClipboard(NULL));
     ::CloseClipboard();
+}
+
+// EM_SETHANDLE gives a multi-line control a new text buffer: a text set like WM_SETTEXT,
+// one step.
+TEST_F(PalimpTest, SettingTheTextBufferIsOneTextSet) {
+    Create(kMultiLine, u"old");
+    const std::u16string units = u"new\r\ntext";
+    HLOCAL buffer = ::LocalAlloc(LMEM_MOVEABLE, (units.size() + 1) * sizeof(WCHAR));
+    ASSERT_NE(buffer, nullptr);
+    auto* p = static_cast<WCHAR*>(::LocalLock(buffer));
+    std::copy(units.begin(), units.end(), p);
+    p[units.size()] = 0;
+    ::LocalUnlock(buffer);
+    HLOCAL old = reinterpret_cast<HLOCAL>(Send(EM_GETHANDLE));
+    ExpectStep([&] { Send(EM_SETHANDLE, reinterpret_cast<WPARAM>(buffer)); }, u"new\r\ntext");
+    ::LocalFree(old);
+    EXPECT_EQ(reinterpret_cast<HLOCAL>(Send(EM_GETHANDLE)), buffer);
 }
 
 TEST_F(PalimpTest, PasteOverASelectionIsOneReplacement) {
