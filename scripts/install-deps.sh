@@ -8,7 +8,8 @@ packages=(
     clang-14 libclang-rt-14-dev
     libicu-dev libfreetype-dev libfontconfig-dev libpng-dev libsdl2-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    binutils-mingw-w64-i686
+    binutils-mingw-w64-i686 g++-mingw-w64-i686-posix mingw-w64-i686-dev
+    wine wine32:i386
     fonts-wine fonts-dejavu-core
     fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
     xvfb xdotool x11-utils
@@ -23,5 +24,9 @@ done
 echo "Installing: ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+# Wine runs the 32-bit Windows program's tests: it needs the i386 architecture.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $SUDO dpkg --add-architecture i386
+fi
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

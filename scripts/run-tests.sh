@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Palimp and runs every test: the normal build, then the sanitizer builds (GCC and clang).
+# Builds Palimp and runs every test: the normal build, the sanitizer builds (GCC and clang),
+# then the Windows program under Wine.
 # Prints one line per phase and the test results; everything else goes to
 # build/logs/run-tests.log, and a failing phase prints all of its output.
 set -euo pipefail
@@ -26,5 +27,10 @@ test_phase asan
 phase "clang-asan: configure" cmake --preset clang-asan
 phase "clang-asan: build" cmake --build --preset clang-asan -j "$jobs"
 test_phase clang-asan
+
+# The 32-bit Windows program (MinGW-w64 i686), its tests run under Wine.
+phase "windows: configure" cmake --preset windows
+phase "windows: build" cmake --build --preset windows -j "$jobs"
+test_phase windows
 
 palimp_summary
