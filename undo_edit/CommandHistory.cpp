@@ -36,6 +36,8 @@ bool CCommandHistoryT<TCommand>::MoveTopCommand(CStack& from, CStack& to, bool b
     }
     to.back() = pCommand;
     from.pop_back();
+    if (m_undoStack.size() < m_nGroupBase && m_nGroupBase != static_cast<size_t>(-1))
+        m_nGroupBase = m_undoStack.size();
     ++m_nGeneration;
     EndRun();
     return true;
@@ -164,6 +166,16 @@ void CCommandHistoryT<TCommand>::Clear() noexcept {
     ClearStack(m_undoStack);
     ClearStack(m_redoStack);
     ClearStack(m_redoAside);
+    if (m_nGroupBase != static_cast<size_t>(-1)) m_nGroupBase = 0;
+    ++m_nGeneration;
+}
+
+template <class TCommand>
+void CCommandHistoryT<TCommand>::ReplaceTopCommands(size_t nBase, TCommand* pGroup) noexcept {
+    if (nBase >= m_undoStack.size()) return;
+    m_undoStack[nBase] = pGroup;
+    m_undoStack.erase(m_undoStack.begin() + static_cast<std::ptrdiff_t>(nBase) + 1,
+                      m_undoStack.end());
     ++m_nGeneration;
 }
 

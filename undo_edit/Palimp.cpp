@@ -577,6 +577,30 @@ BOOL CPalimp::GetRedoStep(int nIndex, CStep& step) const {
     return DescribeStep(m_history.GetRedoStack(), nIndex, step, true);
 }
 
+void CPalimp::BeginUndoGroup() {
+    if (m_nGroupDepth++ > 0) return;
+    GetSelection(m_nGroupSelStart, m_nGroupSelEnd);
+    m_history.SetGroupBase(m_history.GetUndoStack().size());
+}
+
+void CPalimp::EndUndoGroup() noexcept {
+    if (m_nGroupDepth == 0 || --m_nGroupDepth > 0) return;
+    const size_t nBase = m_history.GetGroupBase();
+    m_history.SetGroupBase(static_cast<size_t>(-1));
+    const auto& undo = m_history.GetUndoStack();
+    if (nBase >= undo.size()) return;
+    CGroupCommand* pGroup = nullptr;
+    try {
+        pGroup = new CGroupCommand(this, m_nGroupSelStart, m_nGroupSelEnd);
+        pGroup->m_parts.assign(undo.begin() + static_cast<std::ptrdiff_t>(nBase), undo.end());
+    } catch (...) {
+        if (pGroup != nullptr) pGroup->m_parts.clear();
+        delete pGroup;
+        return;
+    }
+    m_history.ReplaceTopCommands(nBase, pGroup);
+}
+
 void CPalimp::GetSelection(int& nStart, int& nEnd) {
     DWORD dwStart = 0;
     DWORD dwEnd = 0;

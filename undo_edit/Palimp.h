@@ -64,6 +64,13 @@ public:
     void ReplaceCommand(TCommand* pOld, TCommand* pNew) noexcept;
     // Empties both stacks.
     void Clear() noexcept;
+    // The undo-stack depth from which an open group's steps begin (SIZE_MAX: no group). An
+    // undo below it lowers it, so that the group holds exactly the steps recorded in it.
+    void SetGroupBase(size_t nBase) noexcept { m_nGroupBase = nBase; }
+    size_t GetGroupBase() const noexcept { return m_nGroupBase; }
+    // Puts pGroup, which has taken over the commands above nBase, in their place. Needs no
+    // memory.
+    void ReplaceTopCommands(size_t nBase, TCommand* pGroup) noexcept;
     // Deletes every command of one of the two stacks, from the top down.
     void ClearStack(CStack& stack) noexcept;
 
@@ -94,6 +101,7 @@ private:
     unsigned long m_nGeneration = 0;
     bool m_bRunning = false;  // one of the history's commands is running
     bool m_bRefusedWhileRunning = false;
+    size_t m_nGroupBase = static_cast<size_t>(-1);
 };
 
 class CPalimp : public CEdit {
@@ -107,6 +115,7 @@ public:
     class CDeleteSelectionCommand;
     class CReplaceSelectionCommand;
     class CSetTextCommand;
+    class CGroupCommand;
 
     // Where the caret or the selection goes when a deletion is undone.
     enum RestoreSelection {
@@ -165,6 +174,26 @@ public:
     // redo stack (0: the one Redo re-applies); FALSE when there is no such step.
     BOOL GetUndoStep(int nIndex, CStep& step) const;
     BOOL GetRedoStep(int nIndex, CStep& step) const;
+
+    // Groups: every change recorded between BeginUndoGroup and the matching EndUndoGroup, by
+    // any road, becomes one step; undoing it restores the text and the selection from before
+    // the group. Groups nest (only the outermost one makes a step); a group in which nothing
+    // was recorded records nothing. EndUndoGroup never throws: should there be no memory for
+    // the group, its changes stay separate steps, each still undoable. CUndoGroup opens a
+    // group for a scope, and closes it also when an exception leaves the scope.
+    void BeginUndoGroup();
+    void EndUndoGroup() noexcept;
+    BOOL IsInUndoGroup() const { return m_nGroupDepth > 0 ? TRUE : FALSE; }
+    class CUndoGroup {
+    public:
+        explicit CUndoGroup(CPalimp& control) : m_control(control) { m_control.BeginUndoGroup(); }
+        ~CUndoGroup() { m_control.EndUndoGroup(); }
+        CUndoGroup(const CUndoGroup&) = delete;
+        CUndoGroup& operator=(const CUndoGroup&) = delete;
+
+    private:
+        CPalimp& m_control;
+    };
 
     // The word-wise and edge deletions, each one undoable step carried out at once.
     void DeletePreviousWord();
@@ -280,6 +309,11 @@ private:
     bool IsReadOnly() const;
     bool IsMultiLine() const;
     static bool IsKeyDown(int nVirtKey);
+
+    // The open groups: their depth and the selection before the outermost one.
+    int m_nGroupDepth = 0;
+    int m_nGroupSelStart = 0;
+    int m_nGroupSelEnd = 0;
 
     // The text of the control's own WM_SETTEXT while it is being sent; null otherwise.
     LPCWSTR m_pszOwnText = nullptr;

@@ -212,3 +212,48 @@ void CPalimp::CSetTextCommand::Describe(CStep& step, bool bUndone) const {
     step.strRemoved = bUndone ? CString() : m_text;
     step.strInserted = bUndone ? m_text : CString();
 }
+
+// CGroupCommand
+// -----------------------------------------------------------------------
+
+CPalimp::CGroupCommand::CGroupCommand(CPalimp* pEdit, int nSelStart, int nSelEnd) noexcept
+    : CPalimpCommand(pEdit), m_nSelStart(nSelStart), m_nSelEnd(nSelEnd) {}
+
+CPalimp::CGroupCommand::~CGroupCommand() {
+    for (auto it = m_parts.rbegin(); it != m_parts.rend(); ++it) delete *it;
+}
+
+// When a part fails, the parts already undone are done again (as far as memory allows), so that
+// the text stays in the state the history expects.
+void CPalimp::CGroupCommand::Unexecute() {
+    size_t nUndone = 0;
+    try {
+        for (auto it = m_parts.rbegin(); it != m_parts.rend(); ++it, ++nUndone) (*it)->Unexecute();
+    } catch (...) {
+        for (size_t i = m_parts.size() - nUndone; i < m_parts.size(); ++i) m_parts[i]->Execute();
+        throw;
+    }
+    PlaceSelection(m_pEdit, m_nSelStart, m_nSelEnd);
+}
+
+void CPalimp::CGroupCommand::Execute() {
+    size_t nDone = 0;
+    try {
+        for (; nDone < m_parts.size(); ++nDone) m_parts[nDone]->Execute();
+    } catch (...) {
+        while (nDone > 0) m_parts[--nDone]->Unexecute();
+        throw;
+    }
+}
+
+void CPalimp::CGroupCommand::Describe(CStep& step, bool bUndone) const {
+    if (m_parts.empty()) return;
+    if (m_parts.size() == 1) {
+        m_parts.front()->Describe(step, bUndone);
+        return;
+    }
+    CStep first;
+    m_parts.front()->Describe(first, bUndone);
+    step.nPos = first.nPos;
+    step.nParts = static_cast<int>(m_parts.size());
+}

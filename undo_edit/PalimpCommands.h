@@ -7,6 +7,8 @@
 // copied.
 #pragma once
 
+#include <vector>
+
 #include "Palimp.h"
 
 class CPalimp::CPalimpCommand {
@@ -92,6 +94,21 @@ public:
 
     CDeleteSelectionCommand* m_pDelete;
     CInsertTextCommand* m_pInsert;
+};
+
+// Several changes made as one step: the parts in the order they happened, and the selection
+// from before the first, which undoing the group restores.
+class CPalimp::CGroupCommand : public CPalimp::CPalimpCommand {
+public:
+    CGroupCommand(CPalimp* pEdit, int nSelStart, int nSelEnd) noexcept;
+    ~CGroupCommand() override;
+    void Unexecute() override;
+    void Execute() override;
+    void Describe(CStep& step, bool bUndone) const override;
+
+    std::vector<CPalimpCommand*> m_parts;  // owned
+    int m_nSelStart;
+    int m_nSelEnd;
 };
 
 // The replacement of the whole text, kept as a swap with the text of the other state.
