@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "../../platform/win32/src/gdi_internal.h"
 #include "gdi_fixture.h"
 
 namespace {
@@ -421,3 +422,35 @@ TEST(GdiHelpers, RectangleHelpers) {
 }
 
 }  // namespace
+
+// GCC names the address sanitizer with a macro, clang as a feature; its allocator ends the
+// process on an impossible size instead of failing it.
+#if defined(__SANITIZE_ADDRESS__)
+#define GDI_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GDI_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if !defined(GDI_TEST_ADDRESS_SANITIZER)
+namespace {
+
+// A window's pixels that cannot be had for a new size leave the surface as it was, so that the
+// next resize is not skipped and painting never writes outside the pixels.
+TEST(Surface, AResizeWhosePixelsCannotBeHadKeepsSizeAndPixels) {
+    win32::internal::Surface surface;
+    surface.Resize(4, 3);
+    surface.pixels[5] = 0x12345678u;
+    EXPECT_ANY_THROW(surface.Resize(1 << 21, 1 << 21));  // 16 TiB of pixels
+    EXPECT_EQ(surface.width, 4);
+    EXPECT_EQ(surface.height, 3);
+    ASSERT_EQ(surface.pixels.size(), 12u);
+    EXPECT_EQ(surface.pixels[5], 0x12345678u);
+    surface.Resize(1 << 21, 3);
+    EXPECT_EQ(surface.width, 1 << 21);
+    EXPECT_EQ(surface.pixels.size(), static_cast<size_t>(3) << 21);
+}
+
+}  // namespace
+#endif

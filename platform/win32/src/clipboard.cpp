@@ -231,7 +231,14 @@ HANDLE WINAPI SetClipboardData(UINT uFormat, HANDLE hMem) {
         if (it->second && it->second != hMem) GlobalFree(it->second);
         it->second = hMem;
     } else {
-        s.formats.emplace_back(uFormat, hMem);
+        // Without the memory to list the format, the call fails and the block stays the
+        // caller's.
+        try {
+            s.formats.emplace_back(uFormat, hMem);
+        } catch (...) {
+            Fail(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
     }
     s.changedWhileOpen = true;
     ++s.sequence;

@@ -212,17 +212,23 @@ bool PutOnClipboard(HWND hwnd, const std::u16string& text) {
     EmptyClipboard();
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(WCHAR));
     if (!memory) return false;
-    auto* units = static_cast<WCHAR*>(GlobalLock(memory));
-    if (!units) {
+    // The block is ours until the clipboard takes it, whatever fails on the way.
+    try {
+        auto* units = static_cast<WCHAR*>(GlobalLock(memory));
+        if (!units) {
+            GlobalFree(memory);
+            return false;
+        }
+        std::memcpy(units, text.data(), text.size() * sizeof(WCHAR));
+        units[text.size()] = 0;
+        GlobalUnlock(memory);
+        if (!SetClipboardData(CF_UNICODETEXT, memory)) {
+            GlobalFree(memory);
+            return false;
+        }
+    } catch (...) {
         GlobalFree(memory);
-        return false;
-    }
-    std::memcpy(units, text.data(), text.size() * sizeof(WCHAR));
-    units[text.size()] = 0;
-    GlobalUnlock(memory);
-    if (!SetClipboardData(CF_UNICODETEXT, memory)) {
-        GlobalFree(memory);
-        return false;
+        throw;
     }
     return true;
 }
@@ -256,11 +262,11 @@ bool CopySelection(EditState& state) {
 }
 
 // WM_CUT: copies the selection, then deletes it unless read-only; a password control
-// does nothing at all.
+// does nothing at all, and a selection that could not be put on the clipboard stays.
 LRESULT Cut(EditState& state) {
     const DWORD style = StyleOf(state.hwnd);
     if (!state.model.HasSelection() || (style & ES_PASSWORD)) return 0;
-    CopySelection(state);
+    if (!CopySelection(state)) return 0;
     if (style & ES_READONLY) return 1;
     state.model.DeleteSelection();
     Changed(state);

@@ -52,7 +52,9 @@ int EditLayout::CharAdvance(const EditMeasure& m, char16_t c) {
         INT width = 0;
         HDC dc = m.Dc();
         if (!dc) return kFallbackAdvance;  // not kept: asked again once a context is had
-        advance = GetCharWidth32W(dc, c, c, &width) ? std::max<INT>(0, width) : 0;
+        // A width that could not be measured (memory ran out) is not kept either.
+        if (!GetCharWidth32W(dc, c, c, &width)) return kFallbackAdvance;
+        advance = std::max<INT>(0, width);
     }
     return advance;
 }

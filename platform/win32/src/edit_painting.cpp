@@ -82,9 +82,15 @@ FontMetrics MetricsOf(EditState& state, EditDcSource& source) noexcept {
     if (!state.fontMeasured) {
         HDC dc = source.Dc();
         TEXTMETRICW tm{};
+        SetLastError(ERROR_SUCCESS);
+        const bool measured = dc && GetTextMetricsW(dc, &tm);
+        // Without a context, or without the metrics because memory ran out, the fixed cell
+        // stands in for now and the font is measured again next time.
+        if (!dc || (!measured && GetLastError() == ERROR_NOT_ENOUGH_MEMORY))
+            return FontMetrics{kFallbackHeight, kFallbackWidth};
         state.fontHeight = kFallbackHeight;
         state.fontAverageWidth = kFallbackWidth;
-        if (dc && GetTextMetricsW(dc, &tm) && tm.tmHeight > 0) {
+        if (measured && tm.tmHeight > 0) {
             state.fontHeight = tm.tmHeight;
             state.fontAverageWidth = std::max<int>(1, tm.tmAveCharWidth);
         }

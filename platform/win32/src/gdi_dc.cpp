@@ -130,14 +130,18 @@ using namespace win32::internal;
 
 // GetDC: a DC for the client area; GetDC(NULL) measures text but draws nowhere
 HDC WINAPI GetDC(HWND hWnd) {
-    if (hWnd && !FindWindowObject(hWnd)) return nullptr;
-    return CreateWindowDc(hWnd, false);
+    return FailingWithoutMemory<HDC>(nullptr, [&]() -> HDC {
+        if (hWnd && !FindWindowObject(hWnd)) return nullptr;
+        return CreateWindowDc(hWnd, false);
+    });
 }
 
 // GetWindowDC: a DC whose origin is the window's top-left corner, non-client area included
 HDC WINAPI GetWindowDC(HWND hWnd) {
-    if (hWnd && !FindWindowObject(hWnd)) return nullptr;
-    return CreateWindowDc(hWnd, true);
+    return FailingWithoutMemory<HDC>(nullptr, [&]() -> HDC {
+        if (hWnd && !FindWindowObject(hWnd)) return nullptr;
+        return CreateWindowDc(hWnd, true);
+    });
 }
 
 // ReleaseDC: 1 when released, 0 for a DC that is not a window DC
@@ -157,12 +161,14 @@ HWND WINAPI WindowFromDC(HDC hDC) {
 
 // CreateCompatibleDC: a memory DC holding a 1 × 1 bitmap until one is selected
 HDC WINAPI CreateCompatibleDC(HDC hdc) {
-    if (hdc && !FindDc(hdc)) return nullptr;
-    DeviceContext dc;
-    dc.memory = true;
-    dc.state = DefaultState();
-    dc.state.bitmap = DefaultBitmap();
-    return AddDc(std::move(dc));
+    return FailingWithoutMemory<HDC>(nullptr, [&]() -> HDC {
+        if (hdc && !FindDc(hdc)) return nullptr;
+        DeviceContext dc;
+        dc.memory = true;
+        dc.state = DefaultState();
+        dc.state.bitmap = DefaultBitmap();
+        return AddDc(std::move(dc));
+    });
 }
 
 // DeleteDC: frees a memory DC (or a window DC); the selected bitmap becomes free
@@ -175,10 +181,12 @@ BOOL WINAPI DeleteDC(HDC hdc) {
 
 // SaveDC: pushes the state; returns the new depth, 0 on failure
 int WINAPI SaveDC(HDC hdc) {
-    DeviceContext* dc = FindDc(hdc);
-    if (!dc) return 0;
-    dc->saved.push_back(dc->state);
-    return static_cast<int>(dc->saved.size());
+    return FailingWithoutMemory<int>(0, [&]() -> int {
+        DeviceContext* dc = FindDc(hdc);
+        if (!dc) return 0;
+        dc->saved.push_back(dc->state);
+        return static_cast<int>(dc->saved.size());
+    });
 }
 
 // RestoreDC: a positive index restores that saved state, a negative one counts back

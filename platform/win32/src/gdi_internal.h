@@ -20,6 +20,19 @@ namespace win32::internal {
 
 struct Window;
 
+// Runs the work of an API function that answers failure with a value: when memory runs out inside
+// it, the function answers `failed` with ERROR_NOT_ENOUGH_MEMORY, as the real one does. The work
+// changes what it keeps only once everything it needs has been had.
+template <class R, class F>
+R FailingWithoutMemory(R failed, F&& work) noexcept {
+    try {
+        return work();
+    } catch (...) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return failed;
+    }
+}
+
 struct Surface {
     int width = 0;
     int height = 0;

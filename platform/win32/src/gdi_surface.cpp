@@ -13,9 +13,11 @@ void Surface::Resize(int w, int h) {
     w = std::max(w, 0);
     h = std::max(h, 0);
     if (w == width && h == height) return;
+    // The new pixels first: when they cannot be had, the surface keeps its size and pixels.
+    std::vector<uint32_t> fresh(static_cast<size_t>(w) * static_cast<size_t>(h), 0xFFFFFFFFu);
+    pixels.swap(fresh);
     width = w;
     height = h;
-    pixels.assign(static_cast<size_t>(w) * h, 0xFFFFFFFFu);
     dirty = true;
 }
 

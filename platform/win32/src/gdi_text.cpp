@@ -671,31 +671,33 @@ int Sum(const std::vector<int>& v) noexcept {
 
 // GetTextMetricsW: the cell of the selected font
 BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {
-    DeviceContext* dc = FindDc(hdc);
-    if (!dc || !lptm) return FALSE;
-    FontInstance& f = *FontOf(dc->state);
-    TEXTMETRICW tm{};
-    tm.tmHeight = f.Height();
-    tm.tmAscent = f.ascent;
-    tm.tmDescent = f.descent;
-    tm.tmInternalLeading = std::max(0, f.Height() - f.ppem);
-    tm.tmExternalLeading = f.externalLeading;
-    tm.tmAveCharWidth = f.aveCharWidth;
-    tm.tmMaxCharWidth = f.maxCharWidth;
-    tm.tmWeight = f.weight;
-    tm.tmDigitizedAspectX = 96;
-    tm.tmDigitizedAspectY = 96;
-    tm.tmFirstChar = 0x20;
-    tm.tmLastChar = 0xFFFC;
-    tm.tmDefaultChar = 0x1F;
-    tm.tmBreakChar = 0x20;
-    tm.tmItalic = f.italicSynth || (f.face && (f.face->style_flags & FT_STYLE_FLAG_ITALIC));
-    tm.tmUnderlined = f.underline;
-    tm.tmStruckOut = f.strikeOut;
-    tm.tmPitchAndFamily = VARIABLE_PITCH | 0x04 /* TMPF_TRUETYPE */ | FF_SWISS;
-    tm.tmCharSet = f.charSet;
-    *lptm = tm;
-    return TRUE;
+    return FailingWithoutMemory<BOOL>(FALSE, [&]() -> BOOL {
+        DeviceContext* dc = FindDc(hdc);
+        if (!dc || !lptm) return FALSE;
+        FontInstance& f = *FontOf(dc->state);
+        TEXTMETRICW tm{};
+        tm.tmHeight = f.Height();
+        tm.tmAscent = f.ascent;
+        tm.tmDescent = f.descent;
+        tm.tmInternalLeading = std::max(0, f.Height() - f.ppem);
+        tm.tmExternalLeading = f.externalLeading;
+        tm.tmAveCharWidth = f.aveCharWidth;
+        tm.tmMaxCharWidth = f.maxCharWidth;
+        tm.tmWeight = f.weight;
+        tm.tmDigitizedAspectX = 96;
+        tm.tmDigitizedAspectY = 96;
+        tm.tmFirstChar = 0x20;
+        tm.tmLastChar = 0xFFFC;
+        tm.tmDefaultChar = 0x1F;
+        tm.tmBreakChar = 0x20;
+        tm.tmItalic = f.italicSynth || (f.face && (f.face->style_flags & FT_STYLE_FLAG_ITALIC));
+        tm.tmUnderlined = f.underline;
+        tm.tmStruckOut = f.strikeOut;
+        tm.tmPitchAndFamily = VARIABLE_PITCH | 0x04 /* TMPF_TRUETYPE */ | FF_SWISS;
+        tm.tmCharSet = f.charSet;
+        *lptm = tm;
+        return TRUE;
+    });
 }
 
 // GetTextFaceW: the face name of the selected font; with no buffer, the length needed
@@ -713,45 +715,51 @@ int WINAPI GetTextFaceW(HDC hdc, int c, LPWSTR lpName) {
 
 // GetTextExtentPoint32W: the width of the advances and the font's cell height
 BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl) {
-    DeviceContext* dc = FindDc(hdc);
-    if (!dc || !psizl || c < 0 || (c > 0 && !lpString)) return FALSE;
-    FontInstance& f = *FontOf(dc->state);
-    std::vector<int> adv;
-    UnitAdvances(f, lpString, c, adv);
-    *psizl = SIZE{Sum(adv), f.Height()};
-    return TRUE;
+    return FailingWithoutMemory<BOOL>(FALSE, [&]() -> BOOL {
+        DeviceContext* dc = FindDc(hdc);
+        if (!dc || !psizl || c < 0 || (c > 0 && !lpString)) return FALSE;
+        FontInstance& f = *FontOf(dc->state);
+        std::vector<int> adv;
+        UnitAdvances(f, lpString, c, adv);
+        *psizl = SIZE{Sum(adv), f.Height()};
+        return TRUE;
+    });
 }
 
 // GetTextExtentExPointW: the extent after each unit, and how many units fit in a width
 BOOL WINAPI GetTextExtentExPointW(HDC hdc, LPCWSTR lpszString, int cchString, int nMaxExtent,
                                   LPINT lpnFit, LPINT lpnDx, LPSIZE lpSize) {
-    DeviceContext* dc = FindDc(hdc);
-    if (!dc || !lpSize || cchString < 0 || (cchString > 0 && !lpszString)) return FALSE;
-    FontInstance& f = *FontOf(dc->state);
-    std::vector<int> adv;
-    UnitAdvances(f, lpszString, cchString, adv);
-    int x = 0, fit = 0;
-    bool fitting = true;
-    for (int i = 0; i < cchString; ++i) {
-        x += adv[static_cast<size_t>(i)];
-        if (lpnDx) lpnDx[i] = x;
-        if (fitting && (nMaxExtent < 0 || x <= nMaxExtent))
-            fit = i + 1;
-        else
-            fitting = false;
-    }
-    if (lpnFit) *lpnFit = fit;
-    *lpSize = SIZE{x, f.Height()};
-    return TRUE;
+    return FailingWithoutMemory<BOOL>(FALSE, [&]() -> BOOL {
+        DeviceContext* dc = FindDc(hdc);
+        if (!dc || !lpSize || cchString < 0 || (cchString > 0 && !lpszString)) return FALSE;
+        FontInstance& f = *FontOf(dc->state);
+        std::vector<int> adv;
+        UnitAdvances(f, lpszString, cchString, adv);
+        int x = 0, fit = 0;
+        bool fitting = true;
+        for (int i = 0; i < cchString; ++i) {
+            x += adv[static_cast<size_t>(i)];
+            if (lpnDx) lpnDx[i] = x;
+            if (fitting && (nMaxExtent < 0 || x <= nMaxExtent))
+                fit = i + 1;
+            else
+                fitting = false;
+        }
+        if (lpnFit) *lpnFit = fit;
+        *lpSize = SIZE{x, f.Height()};
+        return TRUE;
+    });
 }
 
 // GetCharWidth32W: the advance of each character in a range
 BOOL WINAPI GetCharWidth32W(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer) {
-    DeviceContext* dc = FindDc(hdc);
-    if (!dc || !lpBuffer || iLast < iFirst || iLast - iFirst > 0x10FFFF) return FALSE;
-    FontInstance& f = *FontOf(dc->state);
-    for (UINT c = iFirst; c <= iLast; ++c) lpBuffer[c - iFirst] = f.GlyphFor(c).advance;
-    return TRUE;
+    return FailingWithoutMemory<BOOL>(FALSE, [&]() -> BOOL {
+        DeviceContext* dc = FindDc(hdc);
+        if (!dc || !lpBuffer || iLast < iFirst || iLast - iFirst > 0x10FFFF) return FALSE;
+        FontInstance& f = *FontOf(dc->state);
+        for (UINT c = iFirst; c <= iLast; ++c) lpBuffer[c - iFirst] = f.GlyphFor(c).advance;
+        return TRUE;
+    });
 }
 
 // ExtTextOutW: TA_ alignment from the reference point, ETO_OPAQUE fills the rectangle with

@@ -80,7 +80,13 @@ HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
         handle = table.nextMoveable;
         table.nextMoveable += 8;
     }
-    table.blocks.emplace(handle, block);
+    try {
+        table.blocks.emplace(handle, block);
+    } catch (...) {  // no memory to list the block: it is not given out
+        std::free(bytes);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
     return reinterpret_cast<HGLOBAL>(handle);
 }
 

@@ -54,11 +54,13 @@ public:
     // Presents every shown top-level window whose pixels changed; removes the real
     // windows of those that are gone or hidden.
     void PresentAll() {
-        std::set<HWND> shown;
+        const auto shown = [](HWND hwnd) {
+            Window* w = FindWindowObject(hwnd);
+            return w && !w->parent && IsShownOnScreen(w) && w->surface;
+        };
         for (HWND hwnd : TopLevelWindows()) {
             Window* w = FindWindowObject(hwnd);
-            if (!w || !IsShownOnScreen(w) || !w->surface) continue;
-            shown.insert(hwnd);
+            if (!shown(hwnd)) continue;
             auto seen = titles_.find(hwnd);
             const bool retitled = seen == titles_.end() || seen->second != w->text;
             if (presented_.count(hwnd)) FollowMove(hwnd);
@@ -66,7 +68,7 @@ public:
             Present(hwnd);
         }
         for (auto it = presented_.begin(); it != presented_.end();) {
-            if (shown.count(*it)) {
+            if (shown(*it)) {
                 ++it;
                 continue;
             }
@@ -79,7 +81,13 @@ public:
     }
 
     bool Wait(DWORD timeoutMs) {
-        PresentAll();
+        // Presenting is the host's own business, done on the way through the message functions:
+        // when memory runs out for it, the windows stay marked changed and are presented on a
+        // later call, and the message function goes on as if nothing had happened.
+        try {
+            PresentAll();
+        } catch (...) {
+        }
         if (!backend_->HasRealInput()) return false;
         const int timeout =
             timeoutMs == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(timeoutMs, 0x7FFFFFFF));

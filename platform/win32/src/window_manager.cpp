@@ -1136,9 +1136,15 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     w->destroying = true;
 
     NotifyParent(hWnd, WM_DESTROY);
-    for (HWND owned : AllWindows()) {
-        Window* o = FindWindowObject(owned);
-        if (o && o->owner == hWnd && !o->destroying) DestroyWindow(owned);
+    // The owned windows, oldest first, found one at a time: destroying needs no memory.
+    for (;;) {
+        const Window* next = nullptr;
+        for (const auto& [value, o] : Windows().windows) {
+            if (o->owner == hWnd && !o->destroying && (!next || o->creation < next->creation))
+                next = o.get();
+        }
+        if (!next) break;
+        DestroyWindow(next->handle);
     }
     if (!(w = FindWindowObject(hWnd))) return TRUE;
     MarkDestroying(w);
