@@ -709,7 +709,8 @@ TEST_F(EditFidelity, WordBreakProcedure) {
     EXPECT_EQ(SelOf(edit), (Selection{4, 4}));
 }
 
-// The formatting rectangle and the input method's status are kept and given back.
+// The formatting rectangle holds the text (until the size changes); the input method's
+// status is kept and given back.
 TEST_F(EditFidelity, FormattingRectangleAndImeStatus) {
     HWND edit = MakeEdit(ES_MULTILINE, u"", 200, 100);
     RECT rect{};
@@ -722,6 +723,19 @@ TEST_F(EditFidelity, FormattingRectangleAndImeStatus) {
     SendMessageW(edit, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&wanted));
     SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));
     EXPECT_EQ(std::memcmp(&rect, &wanted, sizeof rect), 0);
+    // The text stands in the rectangle, and rows wrap to its width.
+    const std::u16string words = u"one two three four five six seven eight nine ten";
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(words.c_str()));
+    const LRESULT first = SendMessageW(edit, EM_POSFROMCHAR, 0, 0);
+    EXPECT_EQ(LOWORD(first), 10);
+    EXPECT_EQ(HIWORD(first), 5);
+    EXPECT_EQ(LOWORD(SendMessageW(edit, EM_CHARFROMPOS, 0, MAKELPARAM(11, 6))), 0);
+    const LRESULT rows = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
+    const RECT narrow{10, 5, 60, 80};
+    SendMessageW(edit, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&narrow));
+    EXPECT_GT(SendMessageW(edit, EM_GETLINECOUNT, 0, 0), rows);
+    SendMessageW(edit, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&wanted));
+    EXPECT_EQ(SendMessageW(edit, EM_GETLINECOUNT, 0, 0), rows);
     const RECT moved{1, 1, -1, -1};
     SendMessageW(edit, EM_SETRECTNP, 1, reinterpret_cast<LPARAM>(&moved));
     SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));
@@ -729,6 +743,10 @@ TEST_F(EditFidelity, FormattingRectangleAndImeStatus) {
     EXPECT_EQ(rect.bottom, 79);
     SendMessageW(edit, EM_SETRECT, 0, 0);  // back to the default
     SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));
+    EXPECT_LT(rect.left, 10);
+    SendMessageW(edit, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&wanted));
+    SetWindowPos(edit, nullptr, 0, 0, 220, 100, SWP_NOMOVE | SWP_NOZORDER);  // a new size:
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));      // the default
     EXPECT_LT(rect.left, 10);
     SendMessageW(edit, EM_GETRECT, 0, 0);  // no rectangle: nothing happens
 

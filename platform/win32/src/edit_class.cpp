@@ -1042,7 +1042,8 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return 0;
         case EM_SETRECT:
         case EM_SETRECTNP: {
-            // A null rectangle goes back to the default; wParam 1 moves each side of the
+            // The text is laid out in the rectangle from now on (until the size changes);
+            // a null rectangle goes back to the default; wParam 1 moves each side of the
             // current one by the given amounts.
             if (const auto* rect = reinterpret_cast<const RECT*>(lParam)) {
                 RECT wanted = *rect;
@@ -1056,6 +1057,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             } else {
                 state->formatRectSet = false;
             }
+            EditViewChanged(*state, false);  // rows wrap to the rectangle's width
             if (msg == EM_SETRECT) {
                 EditRefresh(*state, true);
                 InvalidateRect(hwnd, nullptr, TRUE);
@@ -1122,6 +1124,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             InvalidateRect(hwnd, nullptr, TRUE);
             return DefWindowProcW(hwnd, msg, wParam, lParam);
         case WM_SIZE:
+            state->formatRectSet = false;  // a new size brings the default rectangle back
             EditViewChanged(*state, false);
             EditRefresh(*state, true);
             return 1;

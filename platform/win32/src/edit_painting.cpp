@@ -113,8 +113,9 @@ EditMeasure MeasureOf(const EditState& state, EditDcSource& source,
     return m;
 }
 
-int LineTop(const EditState& state, size_t line, const FontMetrics& metrics) noexcept {
-    return (static_cast<int>(line) - static_cast<int>(state.firstLine)) * metrics.height;
+// The top of a line in client coordinates, with the formatting rectangle's top at top.
+int LineTop(const EditState& state, size_t line, const FontMetrics& metrics, int top) noexcept {
+    return top + (static_cast<int>(line) - static_cast<int>(state.firstLine)) * metrics.height;
 }
 
 RECT ClientOf(HWND hwnd) noexcept {
@@ -142,8 +143,8 @@ void DrawUnits(HDC dc, int x0, int y, const EditLineLayout& layout, size_t from,
 }  // namespace
 
 int EditWrapWidth(EditState& state) noexcept {
-    const RECT rc = ClientOf(state.hwnd);
-    return static_cast<int>(rc.right - rc.left) - state.leftMargin - state.rightMargin;
+    const RECT area = EditFormatRect(state);
+    return static_cast<int>(area.right - area.left);
 }
 
 void EditViewChanged(EditState& state, bool fontChanged) noexcept {
@@ -173,9 +174,9 @@ int EditLineHeight(EditState& state) {
 }
 
 size_t EditLinesPerPage(EditState& state) {
-    const RECT rc = ClientOf(state.hwnd);
+    const RECT area = EditFormatRect(state);
     const int height = EditLineHeight(state);
-    return static_cast<size_t>(std::max(1, static_cast<int>(rc.bottom - rc.top) / height));
+    return static_cast<size_t>(std::max(1, static_cast<int>(area.bottom - area.top) / height));
 }
 
 POINT EditPosFromChar(EditState& state, size_t pos) {
@@ -186,7 +187,8 @@ POINT EditPosFromChar(EditState& state, size_t pos) {
     const size_t line = model.LineFromChar(pos);
     const size_t column = pos - model.LineStart(line);
     const int x = state.layout.XOfColumn(MeasureOf(state, dc, metrics), line, column);
-    return POINT{state.leftMargin + x - state.scrollX, LineTop(state, line, metrics)};
+    const RECT area = EditFormatRect(state);
+    return POINT{area.left + x - state.scrollX, LineTop(state, line, metrics, area.top)};
 }
 
 size_t EditCharFromPoint(EditState& state, POINT pt, size_t* lineOut) {
@@ -194,14 +196,15 @@ size_t EditCharFromPoint(EditState& state, POINT pt, size_t* lineOut) {
     const FontMetrics metrics = MetricsOf(state, dc);
     const EditTextModel& model = state.model;
     // The line under y, counted from the first visible line (above it for negative y).
-    const int row =
-        pt.y >= 0 ? pt.y / metrics.height : -((-pt.y + metrics.height - 1) / metrics.height);
+    const RECT area = EditFormatRect(state);
+    const int dy = pt.y - area.top;
+    const int row = dy >= 0 ? dy / metrics.height : -((-dy + metrics.height - 1) / metrics.height);
     const long long wanted = static_cast<long long>(state.firstLine) + row;
     const size_t last = model.LineCount() - 1;
     const size_t line = wanted < 0 ? 0 : std::min(static_cast<size_t>(wanted), last);
     if (lineOut) *lineOut = line;
 
-    const int x = pt.x + state.scrollX - state.leftMargin;
+    const int x = pt.x + state.scrollX - area.left;
     return model.LineStart(line) + state.layout.ColumnNearX(MeasureOf(state, dc, metrics), line, x);
 }
 
@@ -209,11 +212,11 @@ void EditScrollCaretIntoView(EditState& state) {
     EditDC dc(state);
     const FontMetrics metrics = MetricsOf(state, dc);
     const EditTextModel& model = state.model;
-    const RECT rc = ClientOf(state.hwnd);
+    const RECT area = EditFormatRect(state);
     const size_t line = model.LineFromChar(model.Caret());
 
     if (model.Multiline()) {
-        const int height = static_cast<int>(rc.bottom - rc.top);
+        const int height = static_cast<int>(area.bottom - area.top);
         const size_t visible = static_cast<size_t>(std::max(1, height / metrics.height));
         if (line < state.firstLine) state.firstLine = line;
         if (line >= state.firstLine + visible) state.firstLine = line - visible + 1;
@@ -225,8 +228,7 @@ void EditScrollCaretIntoView(EditState& state) {
     const size_t column = model.Caret() - model.LineStart(line);
     // unscrolled, from the margin
     const int caretX = state.layout.XOfColumn(MeasureOf(state, dc, metrics), line, column);
-    const int width = std::max(
-        1, static_cast<int>(rc.right - rc.left) - state.leftMargin - state.rightMargin - 1);
+    const int width = std::max(1, static_cast<int>(area.right - area.left) - 1);
     if (caretX < state.scrollX) state.scrollX = caretX;
     if (caretX > state.scrollX + width) state.scrollX = caretX - width;
     if (state.scrollX < 0 || model.Wrapping()) state.scrollX = 0;  // wrapped rows fit
@@ -306,14 +308,15 @@ void EditPaint(EditState& state) {
         model.HasSelection() && (state.focused || (style & ES_NOHIDESEL)) && enabled;
     const size_t selStart = model.SelStart();
     const size_t selEnd = model.SelEnd();
-    const int x0 = state.leftMargin - state.scrollX;
+    const RECT area = EditFormatRect(state);
+    const int x0 = area.left - state.scrollX;
     const EditMeasure measure = MeasureOf(state, given, metrics);
     for (size_t line = state.firstLine; line < model.LineCount(); ++line) {
-        const int y = LineTop(state, line, metrics);
+        const int y = LineTop(state, line, metrics, area.top);
         if (y >= client.bottom) break;
         // Only the units in view are laid out.
         const EditLineLayout layout = state.layout.LayOutSpan(
-            measure, line, state.scrollX - state.leftMargin, state.scrollX + client.right);
+            measure, line, state.scrollX - area.left, state.scrollX + client.right - area.left);
         const size_t spanStart = model.LineStart(line) + layout.first;
         const size_t n = layout.text.size();
         size_t from = n;
@@ -338,7 +341,8 @@ void EditPaint(EditState& state) {
     if (model.Length() == 0 && !state.cueBanner.empty() &&
         (!state.focused || state.cueBannerWhenFocused)) {
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-        TextOutW(dc, x0, 0, state.cueBanner.data(), static_cast<int>(state.cueBanner.size()));
+        TextOutW(dc, x0, area.top, state.cueBanner.data(),
+                 static_cast<int>(state.cueBanner.size()));
     }
     SelectObject(dc, oldFont);
     EndPaint(hwnd, &ps);
