@@ -174,6 +174,12 @@ protected:
     void UndoAll(int steps) {
         for (int i = 0; i < steps && Text() != u"ab"; ++i) palimp_.SendMessage(WM_UNDO);
     }
+    std::pair<DWORD, DWORD> SelOf() const {
+        DWORD start = 0, end = 0;
+        ::SendMessageW(palimp_.m_hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                       reinterpret_cast<LPARAM>(&end));
+        return {start, end};
+    }
     static HWND CompositionWindow() {
         HWND w = FindWindowW(_T("PalimpComposition"), nullptr);
         return w && IsWindowVisible(w) ? w : nullptr;
@@ -241,12 +247,25 @@ TEST_F(InputMethodTest, ACompositionShowsAtTheCaretAndItsResultIsTypedAndUndoabl
                                  WM_IME_COMPOSITION, WM_IME_COMPOSITION, WM_IME_ENDCOMPOSITION}));
     EXPECT_EQ(Read(), (std::vector<std::u16string>{u"n", u"ni", u"\u4F60\u597D", u"\u4F60\u597D"}));
 
-    // The control recorded the committed text, as typed characters: undoing them removes
-    // it, redoing them brings it back.
-    UndoAll(2);
+    // The control recorded the committed text as one step: one undo removes it, one redo
+    // brings it back.
+    palimp_.SendMessage(WM_UNDO);
     EXPECT_EQ(Text(), u"ab");
-    for (int i = 0; i < 2; ++i) palimp_.SendMessage(ID_EDIT_REDO);
+    palimp_.SendMessage(ID_EDIT_REDO);
     EXPECT_EQ(Text(), u"ab\u4F60\u597D");
+    EXPECT_EQ(SelOf(), (std::pair<DWORD, DWORD>{4, 4}));
+
+    // An emoji committed from the input method stays whole through undo and redo.
+    palimp_.SendMessage(EM_SETSEL, 0, 2);  // over a selection: one replacement
+    desktop_->batches.push_back({Editing("\xF0\x9F\x98\x80", 1)});
+    desktop_->batches.push_back({Committed("\xF0\x9F\x98\x80")});
+    Step();
+    Step();
+    EXPECT_EQ(Text(), u"\U0001F600\u4F60\u597D");
+    palimp_.SendMessage(WM_UNDO);
+    EXPECT_EQ(Text(), u"ab\u4F60\u597D");
+    palimp_.SendMessage(ID_EDIT_REDO);
+    EXPECT_EQ(Text(), u"\U0001F600\u4F60\u597D");
 }
 
 TEST_F(InputMethodTest, AGivenUpCompositionTypesNothing) {
@@ -262,7 +281,8 @@ TEST_F(InputMethodTest, AGivenUpCompositionTypesNothing) {
     EXPECT_EQ(Read(), (std::vector<std::u16string>{u"k", u""}));
 }
 
-// A character sent as WM_IME_CHAR to a window that leaves it to DefWindowProcW is typed.
+// A character sent as WM_IME_CHAR to a window that leaves it to DefWindowProcW is typed
+// (each unit a typed character, as the undoable control records it).
 TEST_F(InputMethodTest, ImeCharBecomesACharacter) {
     palimp_.SendMessage(WM_IME_CHAR, u'x', 1);
     palimp_.SendMessage(WM_IME_CHAR, 0xD83D, 1);  // a pair, one unit at a time

@@ -7,6 +7,7 @@
 // paste, cut, undo, a context-menu choice) goes through SendMessageW on its own handle,
 // so that a subclass sees it. Keys and messages it does not handle go to DefWindowProcW.
 #include <commctrl.h>
+#include <imm.h>
 #include <windows.h>
 #include <windowsx.h>
 
@@ -1090,6 +1091,24 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             buffer[count] = 0;
             return TRUE;
         }
+        case WM_IME_COMPOSITION:
+            // The input method's result goes in as one replacement of the selection, sent
+            // to the control itself (so that a subclass sees one change); a number control
+            // and a read-only one leave it to the characters that DefWindowProcW types.
+            if ((lParam & GCS_RESULTSTR) && !(StyleOf(hwnd) & (ES_READONLY | ES_NUMBER))) {
+                HIMC imc = ImmGetContext(hwnd);
+                const LONG bytes = ImmGetCompositionStringW(imc, GCS_RESULTSTR, nullptr, 0);
+                std::u16string result(static_cast<size_t>(std::max<LONG>(bytes, 0)) / 2, u'\0');
+                if (!result.empty())
+                    ImmGetCompositionStringW(imc, GCS_RESULTSTR, result.data(),
+                                             static_cast<DWORD>(result.size() * 2));
+                ImmReleaseContext(hwnd, imc);
+                if (!result.empty())
+                    SendMessageW(hwnd, EM_REPLACESEL, TRUE,
+                                 reinterpret_cast<LPARAM>(result.c_str()));
+                lParam &= ~static_cast<LPARAM>(GCS_RESULTSTR);
+            }
+            return DefWindowProcW(hwnd, msg, wParam, lParam);
 
         // Focus, font and painting
         case WM_SETFOCUS:
