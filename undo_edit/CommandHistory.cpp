@@ -133,7 +133,7 @@ void CCommandHistoryT<TCommand>::EndPending(TCommand* pCommand, bool bKeep) noex
         const auto it = std::find(m_undoStack.rbegin(), m_undoStack.rend(), pCommand);
         if (it != m_undoStack.rend()) {
             m_undoStack.erase(std::next(it).base());
-            delete pCommand;
+            DeleteCommand(pCommand);
             ++m_nGeneration;
         }
     }
@@ -150,6 +150,7 @@ void CCommandHistoryT<TCommand>::ReplaceCommand(TCommand* pOld, TCommand* pNew) 
         const auto it = std::find(pStack->begin(), pStack->end(), pOld);
         if (it != pStack->end()) {
             *it = pNew;
+            if (m_pSavePoint == pOld) m_pSavePoint = pNew;
             delete pOld;
             return;
         }
@@ -163,16 +164,27 @@ void CCommandHistoryT<TCommand>::Clear() noexcept {
         m_bRefusedWhileRunning = true;
         return;
     }
+    const bool bAtSavePoint = IsAtSavePoint();
     ClearStack(m_undoStack);
     ClearStack(m_redoStack);
     ClearStack(m_redoAside);
     if (m_nGroupBase != static_cast<size_t>(-1)) m_nGroupBase = 0;
+    m_pSavePoint = nullptr;
+    m_bSavePointValid = bAtSavePoint;
     ++m_nGeneration;
 }
 
 template <class TCommand>
 void CCommandHistoryT<TCommand>::ReplaceTopCommands(size_t nBase, TCommand* pGroup) noexcept {
     if (nBase >= m_undoStack.size()) return;
+    // A save point inside the group can no longer be reached; one at its end is the group's.
+    for (size_t i = nBase; i < m_undoStack.size(); ++i) {
+        if (m_undoStack[i] != m_pSavePoint) continue;
+        if (i + 1 == m_undoStack.size())
+            m_pSavePoint = pGroup;
+        else
+            m_bSavePointValid = false;
+    }
     m_undoStack[nBase] = pGroup;
     m_undoStack.erase(m_undoStack.begin() + static_cast<std::ptrdiff_t>(nBase) + 1,
                       m_undoStack.end());
@@ -182,9 +194,21 @@ void CCommandHistoryT<TCommand>::ReplaceTopCommands(size_t nBase, TCommand* pGro
 template <class TCommand>
 void CCommandHistoryT<TCommand>::ClearStack(CStack& stack) noexcept {
     while (!stack.empty()) {
-        delete stack.back();
+        DeleteCommand(stack.back());
         stack.pop_back();
     }
+}
+
+template <class TCommand>
+void CCommandHistoryT<TCommand>::DeleteCommand(TCommand* pCommand) noexcept {
+    if (pCommand != nullptr && pCommand == m_pSavePoint) m_bSavePointValid = false;
+    delete pCommand;
+}
+
+template <class TCommand>
+void CCommandHistoryT<TCommand>::SetSavePoint() noexcept {
+    m_pSavePoint = m_undoStack.empty() ? nullptr : m_undoStack.back();
+    m_bSavePointValid = true;
 }
 
 template class CCommandHistoryT<CPalimp::CPalimpCommand>;

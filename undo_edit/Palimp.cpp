@@ -42,7 +42,47 @@ CPalimp::CPalimp() : m_bContextMenuPending(false) {}
 
 CPalimp::~CPalimp() {}
 
+// The notifications of the history's state go out once a message from outside has been handled
+// completely, so that the parent hears of each change once.
 LRESULT CPalimp::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    ++m_nWindowProcDepth;
+    LRESULT result = 0;
+    try {
+        result = HandleMessage(message, wParam, lParam);
+    } catch (...) {
+        if (--m_nWindowProcDepth == 0) NotifyHistoryState();
+        throw;
+    }
+    if (--m_nWindowProcDepth == 0) NotifyHistoryState();
+    return result;
+}
+
+void CPalimp::NotifyHistoryState() {
+    if (m_nWindowProcDepth > 0 || m_hWnd == NULL || !::IsWindow(m_hWnd)) return;
+    const struct {
+        bool bNow;
+        bool* pbTold;
+        WORD wChanged;
+        WORD wOff;
+    } states[] = {
+        {CanUndo() != FALSE, &m_bToldCanUndo, PALIMPN_CANUNDOCHANGE, PALIMPN_CANUNDOCHANGE},
+        {CanRedo() != FALSE, &m_bToldCanRedo, PALIMPN_CANREDOCHANGE, PALIMPN_CANREDOCHANGE},
+        {m_history.IsAtSavePoint(), &m_bToldAtSavePoint, PALIMPN_SAVEPOINTREACHED,
+         PALIMPN_SAVEPOINTLEFT},
+    };
+    for (const auto& state : states) {
+        if (state.bNow == *state.pbTold) continue;
+        *state.pbTold = state.bNow;
+        HWND hParent = ::GetParent(m_hWnd);
+        if (hParent == NULL) continue;
+        ::SendMessageW(hParent, WM_COMMAND,
+                       MAKEWPARAM(::GetDlgCtrlID(m_hWnd), state.bNow ? state.wChanged : state.wOff),
+                       reinterpret_cast<LPARAM>(m_hWnd));
+        if (!::IsWindow(m_hWnd)) return;
+    }
+}
+
+LRESULT CPalimp::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     CChange change;
     switch (message) {
         case WM_SETTEXT:
@@ -126,6 +166,14 @@ LRESULT CPalimp::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return Undo();
         case EM_CANUNDO:
             return CanUndo();
+        case EM_GETMODIFY:
+            return m_history.IsAtSavePoint() ? FALSE : TRUE;
+        case EM_SETMODIFY:
+            if (wParam != 0)
+                m_history.LoseSavePoint();
+            else
+                m_history.SetSavePoint();
+            break;
         case EM_EMPTYUNDOBUFFER:
             // The text as it is becomes the start: both stacks go, and the EDIT control's own
             // undo buffer with them.
@@ -167,8 +215,10 @@ LRESULT CPalimp::RunTextSet(UINT message, WPARAM wParam, LPARAM lParam) {
         throw;
     }
     // WM_SETTEXT answers FALSE when it could not take the text; EM_SETHANDLE always takes it.
-    if (pCommand != nullptr)
-        m_history.EndPending(pCommand, message != WM_SETTEXT || result != FALSE);
+    const bool bSet = message != WM_SETTEXT || result != FALSE;
+    if (pCommand != nullptr) m_history.EndPending(pCommand, bSet);
+    // A text set clears the edit control's modified flag: the set text is the saved one.
+    if (bSet) m_history.SetSavePoint();
     return result;
 }
 
@@ -530,11 +580,24 @@ bool CPalimp::ReadPasteText(CString& text, LONGLONG nRoom) {
 }
 
 BOOL CPalimp::Undo() {
-    return !IsReadOnly() && m_history.Undo() ? TRUE : FALSE;
+    const BOOL bUndone = !IsReadOnly() && m_history.Undo() ? TRUE : FALSE;
+    NotifyHistoryState();
+    return bUndone;
 }
 
 BOOL CPalimp::Redo() {
-    return !IsReadOnly() && m_history.Redo() ? TRUE : FALSE;
+    const BOOL bRedone = !IsReadOnly() && m_history.Redo() ? TRUE : FALSE;
+    NotifyHistoryState();
+    return bRedone;
+}
+
+void CPalimp::SetSavePoint() {
+    m_history.SetSavePoint();
+    NotifyHistoryState();
+}
+
+BOOL CPalimp::IsAtSavePoint() const {
+    return m_history.IsAtSavePoint() ? TRUE : FALSE;
 }
 
 BOOL CPalimp::CanUndo() const {
@@ -555,6 +618,7 @@ int CPalimp::GetRedoCount() const {
 
 void CPalimp::EmptyHistory() {
     m_history.Clear();
+    NotifyHistoryState();
 }
 
 namespace {
@@ -599,6 +663,12 @@ void CPalimp::EndUndoGroup() noexcept {
         return;
     }
     m_history.ReplaceTopCommands(nBase, pGroup);
+    try {
+        NotifyHistoryState();
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
 }
 
 void CPalimp::GetSelection(int& nStart, int& nEnd) {

@@ -21,6 +21,15 @@
 #define ID_EDIT_REDO 0xE12C
 #endif
 
+// Notifications that the control sends its parent as WM_COMMAND (the control's id and the code
+// in wParam, its window in lParam), like the edit control's EN_ codes, whenever the state they
+// name changes and only then:
+#define PALIMPN_CANUNDOCHANGE 0x4101     // CanUndo() changed (undo became possible or not)
+#define PALIMPN_CANREDOCHANGE 0x4102     // CanRedo() changed
+#define PALIMPN_SAVEPOINTREACHED 0x4103  // the text is back at the save point
+#define PALIMPN_SAVEPOINTLEFT 0x4104     // the text has left the save point
+#define PALIMPN_STEPSDROPPED 0x4105      // oldest steps were dropped to keep a bound
+
 // The command history: two stacks of owned command pointers whose backs are their tops.
 // The undo stack's top is the latest change still applied, the redo stack's top the
 // change undone most recently. Every command on either stack belongs to the history,
@@ -62,8 +71,21 @@ public:
     // Replaces a recorded command by another one describing the same change better; the
     // old one is deleted. Nothing happens (and pNew is deleted) when pOld is not found.
     void ReplaceCommand(TCommand* pOld, TCommand* pNew) noexcept;
-    // Empties both stacks.
+    // Empties both stacks. The text as it is becomes the start, which is the save point when
+    // the text was at the save point.
     void Clear() noexcept;
+
+    // The save point: the state of the history that matches the saved text. It is lost (never
+    // reached again) when the command it names leaves the history.
+    void SetSavePoint() noexcept;
+    void LoseSavePoint() noexcept { m_bSavePointValid = false; }
+    bool IsAtSavePoint() const noexcept {
+        return m_bSavePointValid &&
+               (m_undoStack.empty() ? nullptr : m_undoStack.back()) == m_pSavePoint;
+    }
+    const TCommand* GetSavePoint() const noexcept {
+        return m_bSavePointValid ? m_pSavePoint : nullptr;
+    }
     // The undo-stack depth from which an open group's steps begin (SIZE_MAX: no group). An
     // undo below it lowers it, so that the group holds exactly the steps recorded in it.
     void SetGroupBase(size_t nBase) noexcept { m_nGroupBase = nBase; }
@@ -101,6 +123,10 @@ private:
     unsigned long m_nGeneration = 0;
     bool m_bRunning = false;  // one of the history's commands is running
     bool m_bRefusedWhileRunning = false;
+    const TCommand* m_pSavePoint = nullptr;  // the undo stack's top at the save point
+    bool m_bSavePointValid = true;
+    // Deletes a command that leaves the history, losing the save point with it.
+    void DeleteCommand(TCommand* pCommand) noexcept;
     size_t m_nGroupBase = static_cast<size_t>(-1);
 };
 
@@ -129,6 +155,15 @@ public:
 
     CPalimp();
     ~CPalimp() override;
+
+    // ---- Save point ----
+    // SetSavePoint marks the text as it is as saved; IsAtSavePoint tells whether undo and redo
+    // have brought it back there. EM_GETMODIFY answers from it (modified when not at the save
+    // point), EM_SETMODIFY(FALSE) sets it and EM_SETMODIFY(TRUE) marks the text modified until
+    // the next save point. The start is the save point, and a text set from outside sets it,
+    // as WM_SETTEXT clears the edit control's modified flag.
+    void SetSavePoint();
+    BOOL IsAtSavePoint() const;
 
     // Sees every queued message for the control before translation. The shortcuts that the
     // control carries out itself (Ctrl+Z, Ctrl+Y, Ctrl+A, Ctrl+Backspace, Ctrl+Delete and
@@ -203,6 +238,7 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg void OnEnterIdle(UINT nWhy, CWnd* pWho);
@@ -309,6 +345,13 @@ private:
     bool IsReadOnly() const;
     bool IsMultiLine() const;
     static bool IsKeyDown(int nVirtKey);
+
+    // Sends the notifications for what changed since they were last sent.
+    void NotifyHistoryState();
+    int m_nWindowProcDepth = 0;
+    bool m_bToldCanUndo = false;
+    bool m_bToldCanRedo = false;
+    bool m_bToldAtSavePoint = true;
 
     // The open groups: their depth and the selection before the outermost one.
     int m_nGroupDepth = 0;
