@@ -36,6 +36,9 @@ const Config kConfigs[] = {
     {"single number", PalimpTest::kSingleLine | ES_NUMBER, 0},
     {"single password", PalimpTest::kSingleLine | ES_PASSWORD, 0},
     {"multi lowercase limited", PalimpTest::kMultiLine | ES_LOWERCASE, 10},
+    // The lines and the width a control has limit its text.
+    {"multi without vertical scrolling", PalimpTest::kMultiLine & ~ES_AUTOVSCROLL, 0},
+    {"single without horizontal scrolling", PalimpTest::kSingleLine & ~ES_AUTOHSCROLL, 0},
 };
 
 // Units that random texts and typing draw from: letters, digits, spaces, punctuation, line-break

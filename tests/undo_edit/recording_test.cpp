@@ -361,6 +361,24 @@ TEST_F(PalimpTest, SettingTheTextBufferIsOneTextSet) {
     EXPECT_EQ(reinterpret_cast<HLOCAL>(Send(EM_GETHANDLE)), buffer);
 }
 
+// Without ES_AUTOHSCROLL a single-line control takes only what fits its width: a paste is
+// recorded as what the control kept, and refused typing as nothing.
+TEST_F(PalimpTest, ANarrowSingleLineKeepsWhatFitsAndRecordsThat) {
+    Create(WS_CHILD | WS_VISIBLE, u"");
+    ::SetWindowPos(m_hEdit, NULL, 0, 0, 40, 20, SWP_NOMOVE | SWP_NOZORDER);
+    SetClipboard(u"wwwwwwwwwwwwwwwwwwww");
+    Send(WM_PASTE);
+    const std::u16string kept = Text();
+    ASSERT_GT(kept.size(), 0u);
+    ASSERT_LT(kept.size(), 20u);
+    EXPECT_EQ(m_palimp.UndoDepth(), 1u);
+    ExpectStep([&] { Char(u'w'); }, kept);  // no room: nothing, and no record
+    Send(WM_UNDO);
+    EXPECT_EQ(Text(), u"");
+    Send(ID_EDIT_REDO);
+    EXPECT_EQ(Text(), kept);
+}
+
 TEST_F(PalimpTest, PasteOverASelectionIsOneReplacement) {
     Create(kSingleLine, u"hello");
     SetClipboard(u"J");

@@ -494,7 +494,8 @@ TEST_F(EditFidelity, WithoutAutoVScrollTheVisibleLinesLimitTheText) {
     EXPECT_EQ(TextOf(edit), u"a1\r\n2b\r\n");
 }
 
-// Without ES_AUTOHSCROLL a single-line control takes no text wider than itself.
+// Without ES_AUTOHSCROLL a single-line control takes no text wider than itself: typing
+// beyond is refused, a paste or a replacement is cut to what fits.
 TEST_F(EditFidelity, WithoutAutoHScrollTheWidthLimitsASingleLine) {
     HWND edit = MakeEdit(0, u"", 60, 20);
     for (int i = 0; i < 40; ++i) SendMessageW(edit, WM_CHAR, u'w', 1);
@@ -508,6 +509,21 @@ TEST_F(EditFidelity, WithoutAutoHScrollTheWidthLimitsASingleLine) {
     SendMessageW(edit, WM_CHAR, 8, 1);  // room again for one
     SendMessageW(edit, WM_CHAR, u'w', 1);
     EXPECT_EQ(TextOf(edit).size(), kept);
+
+    // A paste or EM_REPLACESEL is cut to the width.
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u""));
+    SetClipboardUnits(std::u16string(40, u'w'));
+    Notifications().clear();
+    SendMessageW(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(TextOf(edit), std::u16string(kept, u'w'));
+    EXPECT_EQ(Notifications(), (std::vector<WORD>{MAX, U, C}));
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, EM_REPLACESEL, TRUE,
+                 reinterpret_cast<LPARAM>(u"iiiiiiiiiiiiiiiiiiiiiiiiii"));
+    const std::u16string narrow = TextOf(edit);
+    EXPECT_GT(narrow.size(), kept);  // narrower letters: more of them
+    EXPECT_LT(narrow.size(), 26u);
+    EXPECT_EQ(narrow, std::u16string(narrow.size(), u'i'));
 
     HWND scrolling = MakeEdit(ES_AUTOHSCROLL, u"", 60, 20);
     for (int i = 0; i < 40; ++i) SendMessageW(scrolling, WM_CHAR, u'w', 1);

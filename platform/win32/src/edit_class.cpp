@@ -136,31 +136,54 @@ long long LineWidth(const EditState& state, std::u16string_view text) {
     return width;
 }
 
-// Whether text in place of the selection leaves the control room to show it: without
-// ES_AUTOVSCROLL a multi-line control takes no more lines than it shows, and without
-// ES_AUTOHSCROLL a single-line control no wider a text than it is.
-bool Fits(EditState& state, std::u16string_view text) {
-    if (text.empty()) return true;  // taking text away always fits
+// How many leading units of a text fit within a width (a surrogate pair is never split).
+size_t UnitsWithin(const EditState& state, std::u16string_view text, long long available) {
+    constexpr size_t kPiece = 64;
+    size_t fit = 0;
+    long long used = 0;
+    while (fit < text.size()) {
+        const size_t n = std::min(kPiece, text.size() - fit);
+        const long long width = LineWidth(state, text.substr(fit, n));
+        if (used + width <= available) {
+            used += width;
+            fit += n;
+            continue;
+        }
+        size_t k = 0;  // the piece fits only in part: unit by unit
+        while (k < n && used + LineWidth(state, text.substr(fit, k + 1)) <= available) ++k;
+        fit += k;
+        break;
+    }
+    if (fit > 0 && fit < text.size() && text[fit - 1] >= 0xD800 && text[fit - 1] <= 0xDBFF &&
+        text[fit] >= 0xDC00 && text[fit] <= 0xDFFF)
+        --fit;
+    return fit;
+}
+
+// How much of a text in place of the selection the control has room to show: without
+// ES_AUTOVSCROLL a multi-line control takes no more lines than it shows (all or nothing),
+// and without ES_AUTOHSCROLL a single-line control no wider a text than it is.
+size_t FittingUnits(EditState& state, std::u16string_view text) {
+    if (text.empty()) return 0;  // taking text away always fits
     const DWORD style = StyleOf(state.hwnd);
     const EditTextModel& model = state.model;
     if (model.Multiline()) {
-        if (style & ES_AUTOVSCROLL) return true;
-        return model.LineCountAfterReplacing(text) <= EditLinesPerPage(state);
+        if (style & ES_AUTOVSCROLL) return text.size();
+        return model.LineCountAfterReplacing(text) <= EditLinesPerPage(state) ? text.size() : 0;
     }
-    if (style & ES_AUTOHSCROLL) return true;
+    if (style & ES_AUTOHSCROLL) return text.size();
     const RECT rect = EditFormatRect(state);
-    const std::u16string& current = model.Text();
-    const size_t start = model.SelStart();
-    const size_t end = model.SelEnd();
-    const long long width = LineWidth(state, std::u16string_view(current).substr(0, start)) +
-                            LineWidth(state, text) +
-                            LineWidth(state, std::u16string_view(current).substr(end));
-    return width <= static_cast<long long>(rect.right - rect.left) - 1;
+    const std::u16string_view current = model.Text();
+    const long long kept = LineWidth(state, current.substr(0, model.SelStart())) +
+                           LineWidth(state, current.substr(model.SelEnd()));
+    const long long available = static_cast<long long>(rect.right - rect.left) - 1 - kept;
+    return available < 0 ? 0 : UnitsWithin(state, text, available);
 }
 
 // Puts text in place of the selection, as typing (whole or not at all) or a paste and
-// EM_REPLACESEL (cut to the room the limit leaves) do. Text that does not fit the
-// control's lines or width is refused whole. True when the text changed.
+// EM_REPLACESEL (cut to the room the limit leaves and the width a single line has) do.
+// Text that does not fit a multi-line control's lines is refused whole. True when the
+// text changed.
 bool Insert(EditState& state, std::u16string_view text, EditTextModel::UndoMode mode,
             bool cutToRoom) {
     EditTextModel& model = state.model;
@@ -177,9 +200,16 @@ bool Insert(EditState& state, std::u16string_view text, EditTextModel::UndoMode 
             return false;
         }
     }
-    if (!Fits(state, text)) {
-        Refused(state);
-        return false;
+    const size_t fitting = FittingUnits(state, text);
+    if (fitting < text.size()) {
+        // A paste or replacement is cut to the width a single line has; typing, and lines
+        // that a multi-line control cannot show, are refused whole.
+        if (!cutToRoom || fitting == 0 || state.model.Multiline()) {
+            Refused(state);
+            return false;
+        }
+        text = text.substr(0, fitting);
+        cut = true;
     }
     if (!model.ReplaceSelection(text, mode)) {
         if (mode == EditTextModel::UndoMode::None) model.EmptyUndoBuffer();
