@@ -5,6 +5,8 @@
 //                     (the Redo item and the shortcut labels), the menu over the dialog
 //   scripts.png       the dialog holding text in many scripts and emoji, each drawn from
 //                     a face that has its glyphs
+//   wrap-and-scroll-bars.png  a multi-line box that wraps its lines, with a vertical
+//                     scroll bar, beside one that scrolls sideways with both bars
 // Usage: palimp_screenshot [output directory]   (default: the current directory)
 #include <afxwin.h>
 #include <stdlib.h>
@@ -163,6 +165,45 @@ int main(int argc, char** argv) {
         return 1;
     }
     dialog.DestroyWindow();
-    std::printf("%s\n%s\n%s\n", first.c_str(), second.c_str(), third.c_str());
+
+    // Word wrap and scroll bars: a multi-line box that wraps its lines, with a vertical
+    // scroll bar, beside one that scrolls sideways, with both bars.
+    const std::string fourth = dir + "/wrap-and-scroll-bars.png";
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = ::DefWindowProcW;
+    wc.hbrBackground = ::GetSysColorBrush(COLOR_3DFACE);
+    wc.lpszClassName = u"PalimpScreenshotFrame";
+    ::RegisterClassExW(&wc);
+    HWND frame = ::CreateWindowExW(0, wc.lpszClassName, u"Word wrap and scroll bars",
+                                   WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 40, 40, 470, 200, nullptr,
+                                   nullptr, nullptr, nullptr);
+    const char16_t* story =
+        u"A multi-line box without ES_AUTOHSCROLL wraps each line at a word to its width, "
+        u"and a word too long for a row, such as pneumonoultramicroscopicsilicovolcanoconiosis, "
+        u"breaks where the row ends.\r\n\r\nResizing the box wraps the text again; the "
+        u"scroll bar beside it follows the rows.\r\nMore lines below.\r\nAnd more.";
+    HWND wrapped = ::CreateWindowExW(WS_EX_CLIENTEDGE, u"Edit", story,
+                                     WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, 8, 8, 215,
+                                     150, frame, nullptr, nullptr, nullptr);
+    HWND sideways = ::CreateWindowExW(
+        WS_EX_CLIENTEDGE, u"Edit", story,
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOHSCROLL, 231, 8,
+        215, 150, frame, nullptr, nullptr, nullptr);
+    for (HWND box : {wrapped, sideways})
+        ::SendMessageW(box, WM_SETFONT,
+                       reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+    ::SendMessageW(wrapped, WM_VSCROLL, SB_LINEDOWN, 0);
+    ::SendMessageW(sideways, WM_HSCROLL, SB_PAGERIGHT, 0);
+    ::SetFocus(wrapped);
+    ::SendMessageW(wrapped, EM_SETSEL, 120, 133);
+    Pump();
+    const bool fourthWritten = win32host::WriteWindowPng(frame, fourth.c_str());
+    ::DestroyWindow(frame);
+    if (!fourthWritten) {
+        std::fprintf(stderr, "palimp_screenshot: cannot write %s\n", fourth.c_str());
+        return 1;
+    }
+    std::printf("%s\n%s\n%s\n%s\n", first.c_str(), second.c_str(), third.c_str(), fourth.c_str());
     return 0;
 }

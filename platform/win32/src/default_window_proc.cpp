@@ -11,6 +11,7 @@
 #include "ime.h"
 #include "menu_loop.h"
 #include "message_queue.h"
+#include "scroll_bars.h"
 #include "window_manager.h"
 
 using namespace win32::internal;
@@ -258,6 +259,7 @@ LRESULT OnNcHitTest(const Window* w, LPARAM screenPoint) {
             return HTCAPTION;
         }
     }
+    if (const LRESULT bar = ScrollBarHitTest(w, pt)) return bar;
     return HTBORDER;
 }
 
@@ -375,6 +377,7 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             return DefaultIconEraseBackground(hWnd, reinterpret_cast<HDC>(wParam));
         case WM_NCPAINT:
             PaintNonClient(hWnd);
+            PaintScrollBars(hWnd);
             return 0;
         case WM_QUERYDRAGICON:
             return OnQueryDragIcon(w);
@@ -382,7 +385,14 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             return TRUE;
         case WM_ACTIVATE:
             return OnActivate(hWnd, wParam);
+        case WM_NCLBUTTONDBLCLK:
+            if (wParam != HTVSCROLL && wParam != HTHSCROLL) return 0;
+            [[fallthrough]];
         case WM_NCLBUTTONDOWN:
+            if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
+                TrackScrollBar(hWnd, wParam, lParam);
+                return 0;
+            }
             // A press on the system-menu box opens the system menu.
             if (wParam == HTSYSMENU) {
                 SendMessageW(hWnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);

@@ -656,6 +656,99 @@ LRESULT OnContextMenu(EditState& state, LPARAM lParam) {
     return 0;
 }
 
+// The thumb's position that SB_THUMBTRACK / SB_THUMBPOSITION bring: the message's word
+// holds 16 bits of it, the scroll bar's track position all 32 when it agrees.
+int TrackPosition(HWND hwnd, int bar, WPARAM wParam) {
+    SCROLLINFO si{sizeof si, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+    if (GetScrollInfo(hwnd, bar, &si) && (si.nTrackPos & 0xFFFF) == HIWORD(wParam))
+        return si.nTrackPos;
+    return HIWORD(wParam);
+}
+
+// WM_VSCROLL, WM_HSCROLL (from the scroll bars or a program) and EM_SCROLL: a line (an
+// average character width sideways), a page, either end, or the thumb's position. Returns
+// the lines scrolled (columns sideways), or -1 for a request it does not know.
+long long OnScroll(EditState& state, bool vertical, WPARAM wParam) {
+    const HWND hwnd = state.hwnd;
+    const WORD code = LOWORD(wParam);
+    if (code == SB_ENDSCROLL) return 0;
+    const long long lines = static_cast<long long>(state.model.LineCount());
+    const long long page = static_cast<long long>(EditLinesPerPage(state));
+    const long long firstBefore = static_cast<long long>(state.firstLine);
+    const int xBefore = state.scrollX;
+    if (vertical) {
+        long long first = firstBefore;
+        switch (code) {
+            case SB_LINEUP:
+                first -= 1;
+                break;
+            case SB_LINEDOWN:
+                first += 1;
+                break;
+            case SB_PAGEUP:
+                first -= page;
+                break;
+            case SB_PAGEDOWN:
+                first += page;
+                break;
+            case SB_TOP:
+                first = 0;
+                break;
+            case SB_BOTTOM:
+                first = lines - page;
+                break;
+            case SB_THUMBTRACK:
+            case SB_THUMBPOSITION: {
+                // The 32-bit track position; the message's word holds only 16 bits of it.
+                first = TrackPosition(hwnd, SB_VERT, wParam);
+                break;
+            }
+            default:
+                return -1;
+        }
+        Notify(state, {EN_VSCROLL});
+        EditState* live = EditStateOf(hwnd);
+        if (!live) return 0;
+        EditScrollTo(*live, static_cast<size_t>(std::clamp(first, 0LL, lines - 1)), live->scrollX);
+        return static_cast<long long>(live->firstLine) - firstBefore;
+    }
+    const int width = EditTextAreaWidth(state);
+    const int column = std::max(1, EditFontAverageWidth(state));
+    long long x = xBefore;
+    switch (code) {
+        case SB_LINELEFT:
+            x -= column;
+            break;
+        case SB_LINERIGHT:
+            x += column;
+            break;
+        case SB_PAGELEFT:
+            x -= width;
+            break;
+        case SB_PAGERIGHT:
+            x += width;
+            break;
+        case SB_LEFT:
+            x = 0;
+            break;
+        case SB_RIGHT:
+            x = std::max(0, state.widestLine - width);
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            x = TrackPosition(hwnd, SB_HORZ, wParam);
+            break;
+        }
+        default:
+            return -1;
+    }
+    Notify(state, {EN_HSCROLL});
+    EditState* live = EditStateOf(hwnd);
+    if (!live) return 0;
+    EditScrollTo(*live, live->firstLine, static_cast<int>(std::clamp(x, 0LL, 1LL << 30)));
+    return (live->scrollX - xBefore) / column;
+}
+
 // EM_GETSEL: start and end through either pointer; the result packs both in 16 bits
 // each, or is -1 when either does not fit.
 LRESULT GetSel(const EditState& state, WPARAM wParam, LPARAM lParam) noexcept {
@@ -993,6 +1086,17 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         case EM_GETMARGINS:
             return MAKELRESULT(static_cast<WORD>(state->leftMargin),
                                static_cast<WORD>(state->rightMargin));
+        case WM_VSCROLL:
+        case WM_HSCROLL:
+            if (model.Multiline() || msg == WM_HSCROLL) OnScroll(*state, msg == WM_VSCROLL, wParam);
+            return 0;
+        case EM_SCROLL: {
+            // A line or a page up or down; the lines scrolled in the low word, TRUE in the
+            // high one.
+            if (!model.Multiline() || wParam > SB_PAGEDOWN) return FALSE;
+            const long long moved = OnScroll(*state, true, wParam);
+            return MAKELRESULT(static_cast<WORD>(moved), TRUE);
+        }
         case EM_POSFROMCHAR: {
             // The client position of a unit; -1 at or past the end, where there is none.
             const auto index = static_cast<DWORD>(wParam);

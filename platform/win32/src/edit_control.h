@@ -70,6 +70,15 @@ struct EditState {
     std::u16string cueBanner;  // EM_SETCUEBANNER: shown grey while the text is empty
     bool cueBannerWhenFocused = false;
     HLOCAL textHandle = nullptr;  // EM_GETHANDLE / EM_SETHANDLE: the text as a local block
+    // The scroll bars (WS_VSCROLL, WS_HSCROLL) as last set, so that they are set only when
+    // they change; the widest line measured so far gives the horizontal range.
+    int widestLine = 0;
+    int vScrollMax = -1;
+    int vScrollPage = -1;
+    int vScrollPos = -1;
+    int hScrollMax = -1;
+    int hScrollPage = -1;
+    int hScrollPos = -1;
 };
 
 // The rectangle the text is laid out in (EM_GETRECT): the client area less the margins,
@@ -99,6 +108,16 @@ int EditFontMargin(EditState& state);
 int EditWrapWidth(EditState& state) noexcept;
 // WM_SIZE and WM_SETFONT: a wrapping control cuts its rows again when their width changed.
 void EditViewChanged(EditState& state, bool fontChanged) noexcept;
+
+// Scrolls so that a line is the first shown and the text starts scrollX pixels to the left.
+void EditScrollTo(EditState& state, size_t firstLine, int scrollX);
+// The font's average character width, a column for scrolling sideways.
+int EditFontAverageWidth(EditState& state);
+// The width of the text area between the margins.
+int EditTextAreaWidth(EditState& state) noexcept;
+// Sets the scroll bars (of a control with WS_VSCROLL or WS_HSCROLL) to the lines and the
+// view: the range is the lines (the widest line's pixels), the page what is shown.
+void EditUpdateScrollBars(EditState& state);
 
 // After any change of text or selection: scroll the caret into view when asked, repaint
 // and move the caret.

@@ -228,6 +228,7 @@ void EditScrollCaretIntoView(EditState& state) {
     const size_t column = model.Caret() - model.LineStart(line);
     // unscrolled, from the margin
     const int caretX = state.layout.XOfColumn(MeasureOf(state, dc, metrics), line, column);
+    state.widestLine = std::max(state.widestLine, caretX);
     const int width = std::max(1, static_cast<int>(area.right - area.left) - 1);
     if (caretX < state.scrollX) state.scrollX = caretX;
     if (caretX > state.scrollX + width) state.scrollX = caretX - width;
@@ -243,8 +244,62 @@ void EditScrollBy(EditState& state, int columns, int lines) {
     const long long x = static_cast<long long>(state.scrollX) +
                         static_cast<long long>(columns) * metrics.averageWidth;
     state.scrollX = static_cast<int>(std::clamp(x, 0LL, static_cast<long long>(INT_MAX / 2)));
+    if (state.model.Wrapping()) state.scrollX = 0;
     InvalidateRect(state.hwnd, nullptr, FALSE);
     EditPlaceCaret(state);
+    EditUpdateScrollBars(state);
+}
+
+void EditScrollTo(EditState& state, size_t firstLine, int scrollX) {
+    const size_t last = state.model.LineCount() - 1;
+    state.firstLine = std::min(firstLine, last);
+    state.scrollX = state.model.Wrapping() ? 0 : std::clamp(scrollX, 0, INT_MAX / 2);
+    InvalidateRect(state.hwnd, nullptr, FALSE);
+    EditPlaceCaret(state);
+    EditUpdateScrollBars(state);
+}
+
+int EditFontAverageWidth(EditState& state) {
+    EditDC dc(state);
+    return MetricsOf(state, dc).averageWidth;
+}
+
+int EditTextAreaWidth(EditState& state) noexcept {
+    return std::max(1, EditWrapWidth(state));
+}
+
+void EditUpdateScrollBars(EditState& state) {
+    const DWORD style = StyleOf(state.hwnd);
+    if (!(style & (WS_VSCROLL | WS_HSCROLL))) return;
+    if (style & WS_VSCROLL) {
+        const int lines = static_cast<int>(std::min<size_t>(state.model.LineCount(), INT_MAX));
+        const int page = static_cast<int>(std::min<size_t>(EditLinesPerPage(state), INT_MAX));
+        const int pos = static_cast<int>(std::min<size_t>(state.firstLine, INT_MAX));
+        if (lines - 1 != state.vScrollMax || page != state.vScrollPage || pos != state.vScrollPos) {
+            state.vScrollMax = lines - 1;
+            state.vScrollPage = page;
+            state.vScrollPos = pos;
+            SCROLLINFO si{
+                sizeof si, SIF_ALL & ~SIF_TRACKPOS, 0, lines - 1, static_cast<UINT>(page), pos, 0};
+            SetScrollInfo(state.hwnd, SB_VERT, &si, TRUE);
+        }
+    }
+    if (style & WS_HSCROLL) {
+        // The range is as wide as the widest line seen so far and the view: measuring every
+        // line for it would cost the whole text.
+        const int page = EditTextAreaWidth(state);
+        const int widest = std::max(state.widestLine, state.scrollX + page);
+        if (widest - 1 != state.hScrollMax || page != state.hScrollPage ||
+            state.scrollX != state.hScrollPos) {
+            state.hScrollMax = widest - 1;
+            state.hScrollPage = page;
+            state.hScrollPos = state.scrollX;
+            SCROLLINFO si{sizeof si,  SIF_ALL & ~SIF_TRACKPOS, 0,
+                          widest - 1, static_cast<UINT>(page), state.scrollX,
+                          0};
+            SetScrollInfo(state.hwnd, SB_HORZ, &si, TRUE);
+        }
+    }
 }
 
 void EditCreateCaret(EditState& state) {
@@ -265,6 +320,7 @@ void EditRefresh(EditState& state, bool scrollCaret) {
     try {
         if (scrollCaret) EditScrollCaretIntoView(state);
         EditPlaceCaret(state);
+        EditUpdateScrollBars(state);
     } catch (...) {
     }
     InvalidateRect(state.hwnd, nullptr, FALSE);
@@ -319,6 +375,8 @@ void EditPaint(EditState& state) {
             measure, line, state.scrollX - area.left, state.scrollX + client.right - area.left);
         const size_t spanStart = model.LineStart(line) + layout.first;
         const size_t n = layout.text.size();
+        if (layout.first + n == model.LineLength(line))  // the line's end is in view
+            state.widestLine = std::max(state.widestLine, layout.offsets.back());
         size_t from = n;
         size_t to = n;
         if (showSelection && selEnd > spanStart && selStart <= spanStart + n) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "gdi_internal.h"
+#include "scroll_bars.h"
 #include "window_frame.h"
 #include "window_manager.h"
 
@@ -204,6 +205,7 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     } else {
         PaintChildEdges(hWnd);
     }
+    PaintScrollBars(hWnd);
 
     BOOL stillToErase = FALSE;
     if (erase) {

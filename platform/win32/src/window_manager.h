@@ -34,6 +34,16 @@ struct WindowClass {
     bool system = false;  // one of the predefined classes (Edit, Button, #32768, #32770)
 };
 
+// One of a window's standard scroll bars (SetScrollInfo): range, page, position, and the
+// position of the thumb while it is dragged.
+struct ScrollBarState {
+    int min = 0;
+    int max = 100;
+    UINT page = 0;
+    int pos = 0;
+    int trackPos = 0;
+};
+
 struct Window {
     HWND handle = nullptr;
     std::uint64_t creation = 0;  // creation order: handles are reused, so they do not give it
@@ -66,6 +76,9 @@ struct Window {
     std::shared_ptr<Surface> surface;  // top-level windows only
 
     bool destroying = false;  // DestroyWindow has begun: WM_DESTROY sent or under way
+
+    ScrollBarState scrollBars[2];  // SB_HORZ and SB_VERT
+    int scrollPressed = -1;        // the part of a scroll bar held down (see scroll_bars.h)
 };
 
 // The window of a handle, or nullptr for a null, stale or destroyed handle.
