@@ -386,13 +386,13 @@ LRESULT OnChar(EditState& state, WPARAM wParam) {
         case 10:
         case 13:
             if (!multiline) return 1;
+            // In a dialog Enter presses the default button instead; Ctrl+Enter (LF) and
+            // ES_WANTRETURN still break the line.
+            if (c == 13 && state.dialogMode && !(style & ES_WANTRETURN)) return 1;
             if (style & ES_READONLY) {
                 CaretToNextLine(state);
                 return 1;
             }
-            // In a dialog Enter presses the default button instead; Ctrl+Enter (LF) and
-            // ES_WANTRETURN still break the line.
-            if (c == 13 && state.dialogMode && !(style & ES_WANTRETURN)) return 1;
             text = u"\r\n";
             break;
         default:
