@@ -23,6 +23,7 @@ bool CCommandHistoryT<TCommand>::MoveTopCommand(CStack& from, CStack& to, bool b
     if (from.empty() || m_bRunning) return false;
     TCommand* pCommand = from.back();
     to.push_back(nullptr);  // the slot; if this throws, nothing has changed
+    const size_t nOldBytes = pCommand->GetHeapBytes();
     m_bRunning = true;
     try {
         if (bUndo)
@@ -36,6 +37,8 @@ bool CCommandHistoryT<TCommand>::MoveTopCommand(CStack& from, CStack& to, bool b
     }
     to.back() = pCommand;
     from.pop_back();
+    m_nBytes += pCommand->GetHeapBytes();
+    m_nBytes -= nOldBytes;
     if (m_undoStack.size() < m_nGroupBase && m_nGroupBase != static_cast<size_t>(-1))
         m_nGroupBase = m_undoStack.size();
     ++m_nGeneration;
@@ -80,7 +83,9 @@ void CCommandHistoryT<TCommand>::RecordCommand(TCommand* pCommand) {
         throw;
     }
     ClearStack(m_redoStack);
+    m_nBytes += pCommand->GetHeapBytes();
     ++m_nGeneration;
+    EnforceLimits();
 }
 
 template <class TCommand>
@@ -102,8 +107,10 @@ void CCommandHistoryT<TCommand>::RecordAndExecute(TCommand* pCommand) {
         throw;
     }
     ClearStack(m_redoStack);
+    m_nBytes += pCommand->GetHeapBytes();
     ++m_nGeneration;
     EndRun();
+    EnforceLimits();
 }
 
 template <class TCommand>
@@ -115,6 +122,7 @@ TCommand* CCommandHistoryT<TCommand>::RecordPending(TCommand* pCommand) {
         delete pCommand;
         throw;
     }
+    m_nBytes += pCommand->GetHeapBytes();
     if (m_nPending++ == 0) {
         m_redoAside.swap(m_redoStack);  // both are empty or the aside one is: no allocation
         m_nAsideGeneration = m_nGeneration;
@@ -142,6 +150,7 @@ void CCommandHistoryT<TCommand>::EndPending(TCommand* pCommand, bool bKeep) noex
     if (!bKeep && m_nGeneration == m_nAsideGeneration + 2 && m_redoStack.empty())
         m_redoStack.swap(m_redoAside);
     ClearStack(m_redoAside);
+    EnforceLimits();
 }
 
 template <class TCommand>
@@ -151,6 +160,8 @@ void CCommandHistoryT<TCommand>::ReplaceCommand(TCommand* pOld, TCommand* pNew) 
         if (it != pStack->end()) {
             *it = pNew;
             if (m_pSavePoint == pOld) m_pSavePoint = pNew;
+            m_nBytes += pNew->GetHeapBytes();
+            m_nBytes -= pOld->GetHeapBytes();
             delete pOld;
             return;
         }
@@ -185,10 +196,48 @@ void CCommandHistoryT<TCommand>::ReplaceTopCommands(size_t nBase, TCommand* pGro
         else
             m_bSavePointValid = false;
     }
+    for (size_t i = nBase; i < m_undoStack.size(); ++i) m_nBytes -= m_undoStack[i]->GetHeapBytes();
     m_undoStack[nBase] = pGroup;
     m_undoStack.erase(m_undoStack.begin() + static_cast<std::ptrdiff_t>(nBase) + 1,
                       m_undoStack.end());
+    m_nBytes += pGroup->GetHeapBytes();
     ++m_nGeneration;
+    EnforceLimits();
+}
+
+template <class TCommand>
+void CCommandHistoryT<TCommand>::SetLimits(size_t nSteps, size_t nBytes) noexcept {
+    m_nStepLimit = nSteps;
+    m_nByteLimit = nBytes;
+    EnforceLimits();
+}
+
+template <class TCommand>
+void CCommandHistoryT<TCommand>::Reaccount(TCommand* pCommand, size_t nOldBytes) noexcept {
+    m_nBytes += pCommand->GetHeapBytes();
+    m_nBytes -= nOldBytes;
+    EnforceLimits();
+}
+
+// Drops the oldest steps while a bound is passed, keeping the newest. The state after a dropped
+// step becomes the start: a save point there moves to the start, one at the old start is lost.
+template <class TCommand>
+void CCommandHistoryT<TCommand>::EnforceLimits() noexcept {
+    if (m_bRunning || m_nPending > 0) return;
+    while (m_undoStack.size() > 1 && ((m_nStepLimit != 0 && m_undoStack.size() > m_nStepLimit) ||
+                                      (m_nByteLimit != 0 && m_nBytes > m_nByteLimit))) {
+        TCommand* pOldest = m_undoStack.front();
+        if (pOldest == m_pSavePoint)
+            m_pSavePoint = nullptr;
+        else if (m_pSavePoint == nullptr)
+            m_bSavePointValid = false;
+        m_undoStack.pop_front();
+        m_nBytes -= pOldest->GetHeapBytes();
+        delete pOldest;
+        ++m_nDropped;
+        if (m_nGroupBase != static_cast<size_t>(-1) && m_nGroupBase > 0) --m_nGroupBase;
+        ++m_nGeneration;
+    }
 }
 
 template <class TCommand>
@@ -201,7 +250,9 @@ void CCommandHistoryT<TCommand>::ClearStack(CStack& stack) noexcept {
 
 template <class TCommand>
 void CCommandHistoryT<TCommand>::DeleteCommand(TCommand* pCommand) noexcept {
-    if (pCommand != nullptr && pCommand == m_pSavePoint) m_bSavePointValid = false;
+    if (pCommand == nullptr) return;
+    if (pCommand == m_pSavePoint) m_bSavePointValid = false;
+    m_nBytes -= pCommand->GetHeapBytes();
     delete pCommand;
 }
 

@@ -58,18 +58,34 @@ LRESULT CPalimp::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CPalimp::NotifyHistoryState() {
-    if (m_nWindowProcDepth > 0 || m_hWnd == NULL || !::IsWindow(m_hWnd)) return;
+    if (m_nWindowProcDepth > 0 || m_hWnd == NULL) return;
+    const bool bWritable = !IsReadOnly();
+    const bool bCanUndo = bWritable && m_history.CanUndo();
+    const bool bCanRedo = bWritable && m_history.CanRedo();
+    const bool bAtSavePoint = m_history.IsAtSavePoint();
+    if (bCanUndo == m_bToldCanUndo && bCanRedo == m_bToldCanRedo &&
+        bAtSavePoint == m_bToldAtSavePoint && m_history.GetDroppedCount() == m_nToldDropped)
+        return;  // the common case: nothing to tell
+    if (!::IsWindow(m_hWnd)) return;
     const struct {
         bool bNow;
         bool* pbTold;
         WORD wChanged;
         WORD wOff;
     } states[] = {
-        {CanUndo() != FALSE, &m_bToldCanUndo, PALIMPN_CANUNDOCHANGE, PALIMPN_CANUNDOCHANGE},
-        {CanRedo() != FALSE, &m_bToldCanRedo, PALIMPN_CANREDOCHANGE, PALIMPN_CANREDOCHANGE},
-        {m_history.IsAtSavePoint(), &m_bToldAtSavePoint, PALIMPN_SAVEPOINTREACHED,
-         PALIMPN_SAVEPOINTLEFT},
+        {bCanUndo, &m_bToldCanUndo, PALIMPN_CANUNDOCHANGE, PALIMPN_CANUNDOCHANGE},
+        {bCanRedo, &m_bToldCanRedo, PALIMPN_CANREDOCHANGE, PALIMPN_CANREDOCHANGE},
+        {bAtSavePoint, &m_bToldAtSavePoint, PALIMPN_SAVEPOINTREACHED, PALIMPN_SAVEPOINTLEFT},
     };
+    if (m_history.GetDroppedCount() != m_nToldDropped) {
+        m_nToldDropped = m_history.GetDroppedCount();
+        if (HWND hParent = ::GetParent(m_hWnd)) {
+            ::SendMessageW(hParent, WM_COMMAND,
+                           MAKEWPARAM(::GetDlgCtrlID(m_hWnd), PALIMPN_STEPSDROPPED),
+                           reinterpret_cast<LPARAM>(m_hWnd));
+            if (!::IsWindow(m_hWnd)) return;
+        }
+    }
     for (const auto& state : states) {
         if (state.bNow == *state.pbTold) continue;
         *state.pbTold = state.bNow;
@@ -360,7 +376,9 @@ void CPalimp::FinishChange(CChange& change, bool bChanged, unsigned long nGenera
             }
             CString inserted = text.Mid(change.nStart, nInserted);
             if (pCommand != nullptr) {
+                const size_t nOldBytes = pCommand->GetHeapBytes();
                 change.pInsert->m_text = inserted;
+                m_history.Reaccount(pCommand, nOldBytes);
                 m_history.EndPending(pCommand, true);
             } else {
                 m_history.RecordCommand(new CInsertTextCommand(this, inserted, change.nStart));
@@ -589,6 +607,18 @@ BOOL CPalimp::Redo() {
     const BOOL bRedone = !IsReadOnly() && m_history.Redo() ? TRUE : FALSE;
     NotifyHistoryState();
     return bRedone;
+}
+
+void CPalimp::SetUndoLimit(int nSteps) {
+    m_nUndoLimit = nSteps > 0 ? nSteps : 0;
+    m_history.SetLimits(static_cast<size_t>(m_nUndoLimit), m_nUndoMemoryLimit);
+    NotifyHistoryState();
+}
+
+void CPalimp::SetUndoMemoryLimit(SIZE_T nBytes) {
+    m_nUndoMemoryLimit = nBytes;
+    m_history.SetLimits(static_cast<size_t>(m_nUndoLimit), m_nUndoMemoryLimit);
+    NotifyHistoryState();
 }
 
 void CPalimp::SetSavePoint() {

@@ -75,6 +75,16 @@ public:
     // the text was at the save point.
     void Clear() noexcept;
 
+    // Bounds: at most nSteps steps on the undo stack and nBytes held by the commands of both
+    // stacks (0: no bound, the default). When a recording passes a bound, the oldest steps are
+    // dropped until it holds again; the newest step is always kept. GetBytes is kept exact by
+    // every change of the stacks (each command's own size and its texts' blocks).
+    void SetLimits(size_t nSteps, size_t nBytes) noexcept;
+    size_t GetBytes() const noexcept { return m_nBytes; }
+    size_t GetDroppedCount() const noexcept { return m_nDropped; }
+    // Counts the new size of a command that changed in place (from nOldBytes).
+    void Reaccount(TCommand* pCommand, size_t nOldBytes) noexcept;
+
     // The save point: the state of the history that matches the saved text. It is lost (never
     // reached again) when the command it names leaves the history.
     void SetSavePoint() noexcept;
@@ -125,6 +135,11 @@ private:
     bool m_bRefusedWhileRunning = false;
     const TCommand* m_pSavePoint = nullptr;  // the undo stack's top at the save point
     bool m_bSavePointValid = true;
+    size_t m_nStepLimit = 0;
+    size_t m_nByteLimit = 0;
+    size_t m_nBytes = 0;
+    size_t m_nDropped = 0;
+    void EnforceLimits() noexcept;
     // Deletes a command that leaves the history, losing the save point with it.
     void DeleteCommand(TCommand* pCommand) noexcept;
     size_t m_nGroupBase = static_cast<size_t>(-1);
@@ -155,6 +170,19 @@ public:
 
     CPalimp();
     ~CPalimp() override;
+
+    // ---- Bounds ----
+    // SetUndoLimit bounds the steps the undo stack holds, SetUndoMemoryLimit the bytes that the
+    // commands of both stacks hold (measured: each command's own size and its texts' blocks;
+    // GetUndoMemoryUsed tells the current figure). 0 means no bound, the default. When a new
+    // step passes a bound, the oldest steps are dropped (the newest one is always kept); the
+    // parent is told with PALIMPN_STEPSDROPPED, and GetDroppedCount counts every dropped step.
+    void SetUndoLimit(int nSteps);
+    int GetUndoLimit() const { return m_nUndoLimit; }
+    void SetUndoMemoryLimit(SIZE_T nBytes);
+    SIZE_T GetUndoMemoryLimit() const { return m_nUndoMemoryLimit; }
+    SIZE_T GetUndoMemoryUsed() const { return m_history.GetBytes(); }
+    SIZE_T GetDroppedCount() const { return m_history.GetDroppedCount(); }
 
     // ---- Save point ----
     // SetSavePoint marks the text as it is as saved; IsAtSavePoint tells whether undo and redo
@@ -352,6 +380,9 @@ private:
     bool m_bToldCanUndo = false;
     bool m_bToldCanRedo = false;
     bool m_bToldAtSavePoint = true;
+    size_t m_nToldDropped = 0;
+    int m_nUndoLimit = 0;
+    SIZE_T m_nUndoMemoryLimit = 0;
 
     // The open groups: their depth and the selection before the outermost one.
     int m_nGroupDepth = 0;

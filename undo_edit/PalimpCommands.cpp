@@ -257,3 +257,32 @@ void CPalimp::CGroupCommand::Describe(CStep& step, bool bUndone) const {
     step.nPos = first.nPos;
     step.nParts = static_cast<int>(m_parts.size());
 }
+
+// The bytes each command holds
+// ---------------------------------------------------------
+
+size_t CPalimp::CInsertTextCommand::GetHeapBytes() const noexcept {
+    return sizeof(*this) + TextBytes(m_text);
+}
+
+size_t CPalimp::CDeleteSelectionCommand::GetHeapBytes() const noexcept {
+    return sizeof(*this) + TextBytes(m_text);
+}
+
+size_t CPalimp::CDeleteCharacterCommand::GetHeapBytes() const noexcept {
+    return sizeof(*this);
+}
+
+size_t CPalimp::CReplaceSelectionCommand::GetHeapBytes() const noexcept {
+    return sizeof(*this) + m_pDelete->GetHeapBytes() + m_pInsert->GetHeapBytes();
+}
+
+size_t CPalimp::CSetTextCommand::GetHeapBytes() const noexcept {
+    return sizeof(*this) + TextBytes(m_text);
+}
+
+size_t CPalimp::CGroupCommand::GetHeapBytes() const noexcept {
+    size_t nBytes = sizeof(*this) + m_parts.capacity() * sizeof(CPalimpCommand*);
+    for (const CPalimpCommand* pPart : m_parts) nBytes += pPart->GetHeapBytes();
+    return nBytes;
+}

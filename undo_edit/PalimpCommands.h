@@ -22,6 +22,12 @@ public:
     // What the change is, for the read-only view of the history; bUndone: the command is
     // on the redo stack.
     virtual void Describe(CStep& step, bool bUndone) const = 0;
+    // The bytes the command holds: its own size and the blocks of its texts and parts.
+    virtual size_t GetHeapBytes() const noexcept = 0;
+    static size_t TextBytes(const CString& text) noexcept {
+        const int nAlloc = text.GetAllocLength();
+        return nAlloc > 0 ? (static_cast<size_t>(nAlloc) + 1) * sizeof(WCHAR) : 0;
+    }
 
     CPalimpCommand(const CPalimpCommand&) = delete;
     CPalimpCommand& operator=(const CPalimpCommand&) = delete;
@@ -40,6 +46,7 @@ public:
     void Unexecute() override;
     void Execute() override;
     void Describe(CStep& step, bool bUndone) const override;
+    size_t GetHeapBytes() const noexcept override;
 
     CString m_text;  // the inserted text
     int m_nPos;      // where it begins
@@ -57,6 +64,7 @@ public:
     void Unexecute() override;
     void Execute() override;
     void Describe(CStep& step, bool bUndone) const override;
+    size_t GetHeapBytes() const noexcept override;
 
     int m_nStart;  // the deleted range
     int m_nEnd;
@@ -76,6 +84,7 @@ public:
     void Unexecute() override;
     void Execute() override;
     void Describe(CStep& step, bool bUndone) const override;
+    size_t GetHeapBytes() const noexcept override;
 
     WCHAR m_ch;         // the deleted unit
     int m_nPos;         // its position
@@ -91,6 +100,7 @@ public:
     void Unexecute() override;
     void Execute() override;
     void Describe(CStep& step, bool bUndone) const override;
+    size_t GetHeapBytes() const noexcept override;
 
     CDeleteSelectionCommand* m_pDelete;
     CInsertTextCommand* m_pInsert;
@@ -105,6 +115,7 @@ public:
     void Unexecute() override;
     void Execute() override;
     void Describe(CStep& step, bool bUndone) const override;
+    size_t GetHeapBytes() const noexcept override;
 
     std::vector<CPalimpCommand*> m_parts;  // owned
     int m_nSelStart;
@@ -120,6 +131,7 @@ public:
     void Unexecute() override;
     void Execute() override;
     void Describe(CStep& step, bool bUndone) const override;
+    size_t GetHeapBytes() const noexcept override;
 
     CString m_text;  // the whole text of the other state
 };

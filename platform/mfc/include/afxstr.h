@@ -142,6 +142,12 @@ private:
     static constexpr int kInlineCapacity = 3;
 
     PXSTR Data() noexcept { return m_nCapacity != 0 ? m_pHeap : m_inline; }
+
+public:
+    // The units of the allocated block before its NUL; 0 while the text is held inline.
+    int GetAllocLength() const noexcept { return m_nCapacity; }
+
+private:
     PCXSTR Data() const noexcept { return m_nCapacity != 0 ? m_pHeap : m_inline; }
     int Capacity() const noexcept { return m_nCapacity != 0 ? m_nCapacity : kInlineCapacity; }
     // The analyser loses track of the capacity that says the heap block is owned, and takes
