@@ -136,7 +136,7 @@ LRESULT OnSysCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
             ShowWindow(hwnd, SW_RESTORE);
             return 0;
         case SC_MOVE:
-            if (!IsIconic(hwnd) && !IsZoomed(hwnd)) FrameMoveLoop(hwnd);
+            if (!IsIconic(hwnd) && !IsZoomed(hwnd)) FrameMoveLoop(hwnd, lParam != 0);
             return 0;
         default:
             return 0;

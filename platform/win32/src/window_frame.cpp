@@ -83,7 +83,7 @@ LRESULT FrameNcLButtonDown(HWND hwnd, WPARAM hitTest, LPARAM screenPoint) {
 }
 
 // Whether the close box of the window is being pressed
-void FrameMoveLoop(HWND hwnd) {
+void FrameMoveLoop(HWND hwnd, bool byMouse) {
     if (!IsWindow(hwnd) || (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) return;
     RECT start{};
     GetWindowRect(hwnd, &start);
@@ -151,7 +151,9 @@ void FrameMoveLoop(HWND hwnd) {
         } else if (IsMouseMessage(msg.message)) {
             const POINT at = ScreenPointOf(msg);
             if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) {
-                moveTo(at.x - offset.x, at.y - offset.y);
+                // Started from the keyboard, the window goes by the keys alone: a pointer
+                // that the desktop reports as a window closes must not take it elsewhere.
+                if (byMouse) moveTo(at.x - offset.x, at.y - offset.y);
             } else if (msg.message != WM_MOUSEWHEEL) {
                 done = true;  // a click keeps the window where it is
             }

@@ -10,11 +10,11 @@ namespace win32::internal {
 LRESULT FrameNcLButtonDown(HWND hwnd, WPARAM hitTest, LPARAM screenPoint);
 
 // SC_MOVE: moves a top-level window in a modal loop. The arrow keys move it 8 pixels a
-// press (with the mouse following), the mouse moves it after the pointer, Enter or a click
-// keeps the new place, Esc puts it back where it was. No key reaches any window meanwhile.
-// The window hears WM_ENTERSIZEMOVE, WM_MOVING with each proposed rectangle, and
-// WM_EXITSIZEMOVE.
-void FrameMoveLoop(HWND hwnd);
+// press (with the cursor following); begun by the mouse (byMouse), the window also follows
+// the pointer. Enter or a click keeps the new place, Esc puts it back where it was. No key
+// reaches any window meanwhile. The window hears WM_ENTERSIZEMOVE, WM_MOVING with each
+// proposed rectangle, and WM_EXITSIZEMOVE.
+void FrameMoveLoop(HWND hwnd, bool byMouse);
 
 // Whether the caption's close box of the window is pushed in (pressed, with the pointer
 // over it), for the painting of the caption.
