@@ -725,6 +725,24 @@ TEST_F(EditFidelity, WordBreakProcedure) {
     EXPECT_EQ(SelOf(edit), (Selection{4, 4}));
 }
 
+// Word wrap breaks rows where the word-break procedure says.
+int CALLBACK BreakAnywhere(LPWSTR, int current, int, int code) {
+    return code == WB_ISDELIMITER ? FALSE : current;
+}
+
+TEST_F(EditFidelity, WordWrapFollowsTheWordBreakProcedure) {
+    HWND edit = MakeEdit(ES_MULTILINE, u"", 90, 100);  // no ES_AUTOHSCROLL: it wraps
+    const std::u16string text = u"aaaa bbbbbbbbbbbbbbbbbbbb cc";
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    const LRESULT wordRow = SendMessageW(edit, EM_LINEINDEX, 1, 0);
+    EXPECT_EQ(wordRow, 5);  // the long word starts a row of its own
+    SendMessageW(edit, EM_SETWORDBREAKPROC, 0, reinterpret_cast<LPARAM>(&BreakAnywhere));
+    EXPECT_GT(SendMessageW(edit, EM_LINEINDEX, 1, 0), wordRow);  // rows filled to the width
+    EXPECT_EQ(TextOf(edit), text);
+    SendMessageW(edit, EM_SETWORDBREAKPROC, 0, 0);
+    EXPECT_EQ(SendMessageW(edit, EM_LINEINDEX, 1, 0), wordRow);
+}
+
 // The formatting rectangle holds the text (until the size changes); the input method's
 // status is kept and given back.
 TEST_F(EditFidelity, FormattingRectangleAndImeStatus) {

@@ -1169,6 +1169,8 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return 0;
         case EM_SETWORDBREAKPROC:
             state->wordBreak = reinterpret_cast<EDITWORDBREAKPROCW>(lParam);
+            EditViewChanged(*state, true);  // wrapped rows break where the procedure says
+            EditRefresh(*state, true);
             return 0;
         case EM_GETWORDBREAKPROC:
             return reinterpret_cast<LRESULT>(state->wordBreak);

@@ -8,6 +8,18 @@ namespace win32::internal {
 
 namespace {
 
+// Where a row that overflows at unit i (counted from the row's start) breaks by a word-break
+// procedure: the start of the word that holds i (WB_LEFT), asked on a copy of the row up to
+// and including i; at i itself when the word is the whole row.
+size_t ProcedureBreak(EDITWORDBREAKPROCW procedure, const std::u16string& text, size_t start,
+                      size_t i) {
+    std::u16string row = text.substr(start, i + 1 - start);
+    row.push_back(0);
+    const int current = static_cast<int>(std::min<size_t>(i - start, 0x7FFFFFFE));
+    const int at = procedure(row.data(), current, current + 1, WB_LEFT);
+    return at > 0 && at <= current ? static_cast<size_t>(at) : i - start;
+}
+
 constexpr size_t kShortLine = 256;  // lines up to this long are measured unit by unit
 constexpr size_t kChunkUnits = 16;
 constexpr size_t kKeptLines = 16;
@@ -341,7 +353,10 @@ size_t EditLayout::WrapRow(const EditMeasure& m, size_t start, int width) {
         }
         if (IsLowSurrogate(c) && i > start && IsHighSurrogate(text[i - 1])) continue;
         const int next = x + Advance(m, i);
-        if (next > width && i > start) return breakAt != kNone ? breakAt : i;
+        if (next > width && i > start) {
+            if (m.wordBreak) return start + ProcedureBreak(m.wordBreak, text, start, i);
+            return breakAt != kNone ? breakAt : i;
+        }
         x = next;
     }
     return n;

@@ -44,6 +44,7 @@ struct EditMeasure {
     bool display = false;
     WCHAR passwordChar = 0;
     int tabWidth = 0;
+    EDITWORDBREAKPROCW wordBreak = nullptr;  // EM_SETWORDBREAKPROC: where rows may break
 
     HDC Dc() const noexcept { return source ? source->Dc() : nullptr; }
 };

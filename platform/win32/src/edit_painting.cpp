@@ -110,6 +110,7 @@ EditMeasure MeasureOf(const EditState& state, EditDcSource& source,
     const bool password = (StyleOf(state.hwnd) & ES_PASSWORD) != 0;
     if (password) m.passwordChar = state.passwordChar ? state.passwordChar : u'*';
     if (state.model.Multiline() && !password) m.tabWidth = metrics.averageWidth * kTabChars;
+    m.wordBreak = state.wordBreak;
     return m;
 }
 
