@@ -2,6 +2,7 @@
 // the text once:
 //   - typing one character into the middle of a 10 KB text, at the end of one 100 KB line and at
 //     the end of a 10 KB single-line control, CPalimp and plain EDIT;
+//   - typing at the end and at the start of a 100 KB paragraph that the control wraps;
 //   - pasting 1 MB and undoing the paste;
 //   - one undo and one redo step on texts of 1 KB, 100 KB, 1 MB and 10 MB, and one memcpy of the
 //     same text (the cost of a step should grow linearly with the text);
@@ -137,7 +138,7 @@ std::u16string MakeLine(size_t nBytes) {
     return text;
 }
 
-enum class Where { Middle, End };
+enum class Where { Start, Middle, End };
 
 // Typing one character into a text, in the middle or at the end; the text is set back every 512
 // characters so that it stays near its size.
@@ -155,9 +156,10 @@ void TypeOneCharacter(benchmark::State& state, const std::u16string& text, bool 
                 break;
             }
             control.reset();
-            control =
-                std::make_unique<Control>(text, bPalimp, dwEditStyle,
-                                          where == Where::End ? static_cast<int>(text.size()) : -1);
+            control = std::make_unique<Control>(text, bPalimp, dwEditStyle,
+                                                where == Where::End ? static_cast<int>(text.size())
+                                                : where == Where::Start ? 0
+                                                                        : -1);
             nTyped = 0;
             state.ResumeTiming();
         }
@@ -183,6 +185,16 @@ void BM_TypeAtLongLineEnd_Palimp(benchmark::State& state) {
 }
 void BM_TypeAtLongLineEnd_PlainEdit(benchmark::State& state) {
     TypeOneCharacter(state, MakeLine(100 * 1024), false, kMultiLine, Where::End);
+}
+
+// One 100 KB paragraph wrapped into rows by a multi-line control without ES_AUTOHSCROLL: at its
+// end, and at its start (where the rows after the change are cut again until they settle).
+constexpr DWORD kWrapped = ES_MULTILINE | ES_AUTOVSCROLL;
+void BM_TypeAtWrappedParagraphEnd_Palimp(benchmark::State& state) {
+    TypeOneCharacter(state, MakeLine(100 * 1024), true, kWrapped, Where::End);
+}
+void BM_TypeAtWrappedParagraphStart_Palimp(benchmark::State& state) {
+    TypeOneCharacter(state, MakeLine(100 * 1024), true, kWrapped, Where::Start);
 }
 
 // At the end of 10 KB in a single-line control.
@@ -267,6 +279,8 @@ BENCHMARK(BM_TypeCharacter_Palimp);
 BENCHMARK(BM_TypeCharacter_PlainEdit);
 BENCHMARK(BM_TypeAtLongLineEnd_Palimp);
 BENCHMARK(BM_TypeAtLongLineEnd_PlainEdit);
+BENCHMARK(BM_TypeAtWrappedParagraphEnd_Palimp);
+BENCHMARK(BM_TypeAtWrappedParagraphStart_Palimp);
 BENCHMARK(BM_TypeAtSingleLineEnd_Palimp);
 BENCHMARK(BM_TypeAtSingleLineEnd_PlainEdit);
 BENCHMARK(BM_UndoRedoStep)
