@@ -206,6 +206,14 @@ void CCommandHistoryT<TCommand>::ReplaceTopCommands(size_t nBase, TCommand* pGro
 }
 
 template <class TCommand>
+void CCommandHistoryT<TCommand>::DropTopCommand(TCommand* pCommand) noexcept {
+    if (m_undoStack.empty() || m_undoStack.back() != pCommand) return;
+    m_undoStack.pop_back();
+    DeleteCommand(pCommand);
+    ++m_nGeneration;
+}
+
+template <class TCommand>
 void CCommandHistoryT<TCommand>::SetLimits(size_t nSteps, size_t nBytes) noexcept {
     m_nStepLimit = nSteps;
     m_nByteLimit = nBytes;

@@ -117,11 +117,13 @@ LRESULT CPalimp::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 case VK_BACK:
                     // One deletion per message, whatever the repeat count.
                     PrepareDeletion(change, true);
+                    change.bTyped = true;
                     break;
                 default:
                     CaptureSelection(change);
                     PrepareInsertion(change, TypedText(static_cast<WCHAR>(wParam), change),
                                      HasCaseStyle());
+                    change.bTyped = true;
                     break;
             }
             return RunRecorded(message, wParam, lParam, change);
@@ -182,6 +184,10 @@ LRESULT CPalimp::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return Undo();
         case EM_CANUNDO:
             return CanUndo();
+        case EM_SETSEL:
+        case WM_LBUTTONDOWN:
+            m_pRun = nullptr;  // the caret moves: a typing run ends
+            break;
         case EM_GETMODIFY:
             return m_history.IsAtSavePoint() ? FALSE : TRUE;
         case EM_SETMODIFY:
@@ -244,6 +250,8 @@ LRESULT CPalimp::OnKeyDown(WPARAM wParam, LPARAM lParam) {
         HandleOwnShortcut(nVirtKey);
         return 0;
     }
+    if (nVirtKey >= VK_PRIOR && nVirtKey <= VK_DOWN)
+        m_pRun = nullptr;  // a key that moves the caret ends a typing run
     CChange change;
     // Delete deletes at its key-down (Shift+Delete over a selection is passed on as WM_CUT,
     // which then records instead); every other key is watched for a change it should not make.
@@ -325,6 +333,7 @@ LRESULT CPalimp::RunRecorded(UINT message, WPARAM wParam, LPARAM lParam, CChange
     const bool bChanged = HasChanged(change);
     if (bWatchFlag && !bChanged) DefWindowProc(EM_SETMODIFY, bWasModified, 0);
     FinishChange(change, bChanged, nGeneration);
+    if (change.bTyped && m_bMergeTyping) MergeTypedStep(change);
     return result;
 }
 
@@ -619,6 +628,91 @@ void CPalimp::SetUndoMemoryLimit(SIZE_T nBytes) {
     m_nUndoMemoryLimit = nBytes;
     m_history.SetLimits(static_cast<size_t>(m_nUndoLimit), m_nUndoMemoryLimit);
     NotifyHistoryState();
+}
+
+void CPalimp::SetMergeTyping(BOOL bMerge) {
+    m_bMergeTyping = bMerge != FALSE;
+    m_pRun = nullptr;
+}
+
+namespace {
+
+// The range a typed deletion removed, and its text; false for any other command.
+bool BackspaceRange(CPalimp::CPalimpCommand* pCommand, int& nStart, int& nEnd, CString& text) {
+    if (auto* pChar = dynamic_cast<CPalimp::CDeleteCharacterCommand*>(pCommand)) {
+        if (!pChar->m_bBackspace || pChar->m_ch == 0) return false;
+        nStart = pChar->m_nPos;
+        nEnd = pChar->m_nPos + 1;
+        text = CString(pChar->m_ch);
+        return true;
+    }
+    if (auto* pRange = dynamic_cast<CPalimp::CDeleteSelectionCommand*>(pCommand)) {
+        if (pRange->m_restore != CPalimp::RestoreCaretAtEnd) return false;
+        nStart = pRange->m_nStart;
+        nEnd = pRange->m_nEnd;
+        text = pRange->m_text;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void CPalimp::MergeTypedStep(const CChange& change) {
+    const auto& undo = m_history.GetUndoStack();
+    const DWORD dwNow = ::GetTickCount();
+    CPalimpCommand* pNew = undo.empty() ? nullptr : undo.back();
+    // The run continues only when nothing but this step touched the history since its last
+    // character, and the saved state is not the run itself.
+    const bool bRunOpen =
+        pNew != nullptr && m_pRun != nullptr && undo.size() >= 2 &&
+        undo[undo.size() - 2] == m_pRun && m_history.GetGeneration() == m_nRunGeneration + 1 &&
+        m_history.GetSavePoint() != m_pRun && dwNow - m_dwRunTime <= m_nMergePause;
+    m_pRun = nullptr;
+    if (pNew == nullptr || pNew->m_pEdit != this) return;
+    if (bRunOpen) {
+        CPalimpCommand* pRun = undo[undo.size() - 2];
+        auto* pRunText = dynamic_cast<CInsertTextCommand*>(pRun);
+        auto* pNewText = dynamic_cast<CInsertTextCommand*>(pNew);
+        int nRunStart = 0, nRunEnd = 0, nNewStart = 0, nNewEnd = 0;
+        CString runText, newText;
+        if (pRunText != nullptr && pNewText != nullptr && !pRunText->m_text.IsEmpty() &&
+            !pNewText->m_text.IsEmpty() &&
+            pNewText->m_nPos == pRunText->m_nPos + pRunText->m_text.GetLength() &&
+            GetCharClass(pNewText->m_text[0]) ==
+                GetCharClass(pRunText->m_text[pRunText->m_text.GetLength() - 1])) {
+            try {
+                const size_t nOldBytes = pRun->GetHeapBytes();
+                pRunText->m_text += pNewText->m_text;
+                m_history.Reaccount(pRun, nOldBytes);
+                m_history.DropTopCommand(pNew);
+                pNew = pRun;
+            } catch (CException* e) {  // no memory to merge: the step stays on its own
+                e->Delete();
+            }
+        } else if (change.kind == CChange::Deletion &&
+                   BackspaceRange(pRun, nRunStart, nRunEnd, runText) &&
+                   BackspaceRange(pNew, nNewStart, nNewEnd, newText) && nNewEnd == nRunStart) {
+            try {
+                CPalimpCommand* pMerged = new CDeleteSelectionCommand(
+                    this, nNewStart, nRunEnd, newText + runText, RestoreCaretAtEnd);
+                m_history.ReplaceCommand(pRun, pMerged);
+                m_history.DropTopCommand(pNew);
+                pNew = pMerged;
+            } catch (CException* e) {
+                e->Delete();
+            }
+        }
+    }
+    // A run starts with any typed insertion or Backspace of a unit or a line break.
+    int nStart = 0, nEnd = 0;
+    CString text;
+    if (dynamic_cast<CInsertTextCommand*>(pNew) != nullptr ||
+        BackspaceRange(pNew, nStart, nEnd, text)) {
+        m_pRun = pNew;
+        m_nRunGeneration = m_history.GetGeneration();
+        m_dwRunTime = dwNow;
+    }
 }
 
 void CPalimp::SetSavePoint() {

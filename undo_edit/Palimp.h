@@ -82,6 +82,9 @@ public:
     void SetLimits(size_t nSteps, size_t nBytes) noexcept;
     size_t GetBytes() const noexcept { return m_nBytes; }
     size_t GetDroppedCount() const noexcept { return m_nDropped; }
+    // Removes a recorded command from the top of the undo stack and deletes it (a typing step
+    // that was merged into the one below it).
+    void DropTopCommand(TCommand* pCommand) noexcept;
     // Counts the new size of a command that changed in place (from nOldBytes).
     void Reaccount(TCommand* pCommand, size_t nOldBytes) noexcept;
 
@@ -183,6 +186,18 @@ public:
     SIZE_T GetUndoMemoryLimit() const { return m_nUndoMemoryLimit; }
     SIZE_T GetUndoMemoryUsed() const { return m_history.GetBytes(); }
     SIZE_T GetDroppedCount() const { return m_history.GetDroppedCount(); }
+
+    // ---- Typing runs ----
+    // With SetMergeTyping(TRUE), characters typed one after another at the advancing caret
+    // form one step, until the caret moves, a character of another class than the last one is
+    // typed (a space after a word, a word after punctuation), another change is made, the
+    // history moves (undo, redo), the save point is set on the run, or the typing pauses for
+    // longer than SetMergeTypingPause (milliseconds, 1000 by default). Backspaces one after
+    // another form one step likewise. Off by default: one step per character.
+    void SetMergeTyping(BOOL bMerge);
+    BOOL GetMergeTyping() const { return m_bMergeTyping ? TRUE : FALSE; }
+    void SetMergeTypingPause(UINT nMilliseconds) { m_nMergePause = nMilliseconds; }
+    UINT GetMergeTypingPause() const { return m_nMergePause; }
 
     // ---- Save point ----
     // SetSavePoint marks the text as it is as saved; IsAtSavePoint tells whether undo and redo
@@ -307,6 +322,7 @@ private:
         // (the EDIT control passing the message on as another one, which records instead).
         bool bChangedBeforeNested = false;
         bool bPassedOn = false;
+        bool bTyped = false;  // a typed character or Backspace, which a typing run may take
         CChange* pOuter = nullptr;
     };
     // Runs default processing for a message whose expected change has been built, records
@@ -373,6 +389,15 @@ private:
     bool IsReadOnly() const;
     bool IsMultiLine() const;
     static bool IsKeyDown(int nVirtKey);
+
+    // Merges a typed step just kept on top of the undo stack into the run below it, or starts a
+    // run with it.
+    void MergeTypedStep(const CChange& change);
+    bool m_bMergeTyping = false;
+    UINT m_nMergePause = 1000;
+    CPalimpCommand* m_pRun = nullptr;  // the open run: the top of the undo stack, or stale
+    unsigned long m_nRunGeneration = 0;
+    DWORD m_dwRunTime = 0;
 
     // Sends the notifications for what changed since they were last sent.
     void NotifyHistoryState();

@@ -296,4 +296,134 @@ INSTANTIATE_TEST_SUITE_P(Controls, PropertyTest,
                              return name + "_seed" + std::to_string(std::get<1>(info.param));
                          });
 
+// The same invariant with the library features switched on: groups opened and closed at random,
+// bounds by steps and by bytes, typing runs. A model of the history follows each step (a new
+// record, a merge into the top step, an undo, a redo, dropped oldest steps, a group closing into
+// one step); after every step the text is the model's current one and the byte count is exact,
+// and at the end undo-all and redo-all walk every text the model holds.
+class FeaturePropertyTest : public PropertyTest {
+protected:
+    size_t CountedBytes() const {
+        size_t nBytes = 0;
+        for (const auto* p : m_palimp.m_history.GetUndoStack()) nBytes += p->GetHeapBytes();
+        for (const auto* p : m_palimp.m_history.GetRedoStack()) nBytes += p->GetHeapBytes();
+        return nBytes;
+    }
+};
+
+TEST_P(FeaturePropertyTest, TheHistoryWalksTheTextsItRecorded) {
+    const Config& config = std::get<0>(GetParam());
+    const unsigned seed = std::get<1>(GetParam());
+    std::mt19937 rng(seed + 1000);
+    Create(config.style, RandomText(rng, 12));
+    if (config.limit != 0) Send(EM_LIMITTEXT, static_cast<WPARAM>(config.limit));
+    m_palimp.SetMergeTyping(TRUE);
+    m_palimp.SetUndoLimit(std::uniform_int_distribution<int>(0, 1)(rng) != 0 ? 8 : 0);
+    if (std::uniform_int_distribution<int>(0, 1)(rng) != 0) m_palimp.SetUndoMemoryLimit(400);
+    m_initial = Text();
+    std::vector<std::u16string> model = {m_initial};  // the text at each undo depth
+    std::vector<std::string> steps;
+    const auto report = [&]() {
+        std::ostringstream out;
+        out << config.name << ", seed " << seed << ":";
+        for (const std::string& step : steps) out << "\n  " << step;
+        return out.str();
+    };
+    int nGroupDepth = 0;
+    size_t nGroupBase = 0;
+    for (int i = 0; i < 60; ++i) {
+        const size_t nUndo = m_palimp.UndoDepth();
+        const size_t nRedo = m_palimp.RedoDepth();
+        const size_t nDropped = m_palimp.GetDroppedCount();
+        const int nChoice = std::uniform_int_distribution<int>(0, 9)(rng);
+        bool bGroupClosed = false;
+        if (nChoice == 0 && nGroupDepth < 2) {
+            if (nGroupDepth++ == 0) nGroupBase = nUndo;
+            m_palimp.BeginUndoGroup();
+            steps.push_back("BeginUndoGroup");
+        } else if (nChoice == 1 && nGroupDepth > 0) {
+            m_palimp.EndUndoGroup();
+            bGroupClosed = --nGroupDepth == 0;
+            steps.push_back("EndUndoGroup");
+        } else {
+            const std::string step = RandomStep(rng);
+            if (step == "EM_EMPTYUNDOBUFFER" || step.rfind("hidden WM_SETTEXT", 0) == 0) {
+                // Both may make the text the new start; the model follows the history there.
+                steps.push_back(step);
+                if (m_palimp.UndoDepth() == 0 && m_palimp.RedoDepth() == 0) {
+                    model = {Text()};
+                    nGroupBase = 0;
+                    continue;
+                }
+            } else {
+                steps.push_back(step);
+            }
+        }
+        const size_t nUndoAfter = m_palimp.UndoDepth();
+        const size_t nRedoAfter = m_palimp.RedoDepth();
+        const size_t k = m_palimp.GetDroppedCount() - nDropped;
+        if (bGroupClosed) {
+            // The steps above the base became one.
+            ASSERT_TRUE(nUndo <= nGroupBase || nUndoAfter + k == nGroupBase + 1) << report();
+            if (nUndo > nGroupBase) {
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(nGroupBase) + 1,
+                            model.begin() + static_cast<std::ptrdiff_t>(nUndo));
+            }
+        } else if (nUndoAfter + k == nUndo + 1 && nRedoAfter == 0) {
+            model.resize(nUndo + 1);
+            model.push_back(Text());
+        } else if (nUndoAfter + k == nUndo && nRedoAfter == 0 && nRedo == 0) {
+            model.back() = Text();  // merged into the top step, or nothing at all
+        } else if (nUndoAfter + 1 == nUndo && nRedoAfter == nRedo + 1 && k == 0) {
+        } else if (nUndoAfter == nUndo + 1 && nRedoAfter + 1 == nRedo && k == 0) {
+        } else if (nUndoAfter == nUndo && nRedoAfter == nRedo && k == 0) {
+        } else {
+            FAIL() << "undo " << nUndo << " -> " << nUndoAfter << ", redo " << nRedo << " -> "
+                   << nRedoAfter << ", dropped " << k << "\n"
+                   << report();
+        }
+        model.erase(model.begin(), model.begin() + static_cast<std::ptrdiff_t>(k));
+        if (nGroupDepth > 0) {
+            nGroupBase = nGroupBase > k ? nGroupBase - k : 0;
+            if (nUndoAfter < nGroupBase) nGroupBase = nUndoAfter;
+        }
+        ASSERT_EQ(model.size(), nUndoAfter + nRedoAfter + 1) << report();
+        ASSERT_EQ(model[nUndoAfter], Text()) << report();
+        ASSERT_EQ(m_palimp.GetUndoMemoryUsed(), CountedBytes()) << report();
+    }
+    if (nGroupDepth > 0) {
+        const size_t nUndo = m_palimp.UndoDepth();
+        const size_t nDropped = m_palimp.GetDroppedCount();
+        while (nGroupDepth-- > 0) m_palimp.EndUndoGroup();
+        if (nUndo > nGroupBase) {
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(nGroupBase) + 1,
+                        model.begin() + static_cast<std::ptrdiff_t>(nUndo));
+        }
+        model.erase(model.begin(), model.begin() + static_cast<std::ptrdiff_t>(
+                                                       m_palimp.GetDroppedCount() - nDropped));
+    }
+    const size_t nAt = m_palimp.UndoDepth();
+    ASSERT_EQ(model.size(), nAt + m_palimp.RedoDepth() + 1) << report();
+    Send(EM_SETREADONLY, FALSE);
+    for (size_t i = nAt; i > 0; --i) {
+        Send(WM_UNDO);
+        ASSERT_EQ(Text(), model[i - 1]) << "undo to " << i - 1 << "\n" << report();
+    }
+    for (size_t i = 1; i < model.size(); ++i) {
+        Send(ID_EDIT_REDO);
+        ASSERT_EQ(Text(), model[i]) << "redo to " << i << "\n" << report();
+    }
+    ASSERT_EQ(m_palimp.GetUndoMemoryUsed(), CountedBytes()) << report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, FeaturePropertyTest,
+                         ::testing::Combine(::testing::ValuesIn(kConfigs),
+                                            ::testing::Range(1u, 16u)),
+                         [](const ::testing::TestParamInfo<std::tuple<Config, unsigned>>& info) {
+                             std::string name = std::get<0>(info.param).name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name + "_seed" + std::to_string(std::get<1>(info.param));
+                         });
+
 }  // namespace
