@@ -494,6 +494,27 @@ TEST_F(EditFidelity, WithoutAutoVScrollTheVisibleLinesLimitTheText) {
     EXPECT_EQ(TextOf(edit), u"a1\r\n2b\r\n");
 }
 
+// A wrapping control without ES_AUTOVSCROLL also counts the rows its lines wrap into:
+// typing that would wrap onto a row it cannot show is refused, and the text, selection
+// and the control's own undo stay as they were.
+TEST_F(EditFidelity, WrappedRowsCountAgainstTheVisibleLines) {
+    HWND probe = MakeEdit(ES_MULTILINE);
+    const int h = SystemFontHeight(probe);
+    HWND edit = MakeEdit(ES_MULTILINE, u"", 80, 2 * h + h / 2);  // two rows
+    size_t typed = 0;
+    for (; typed < 200; ++typed) {
+        Notifications().clear();
+        SendMessageW(edit, WM_CHAR, u'w', 1);
+        if (Notifications() == std::vector<WORD>{MAX, U, C}) break;
+    }
+    ASSERT_LT(typed, 200u);  // refused once the two rows were full
+    EXPECT_EQ(SendMessageW(edit, EM_GETLINECOUNT, 0, 0), 2);
+    EXPECT_EQ(TextOf(edit), std::u16string(typed, u'w'));
+    EXPECT_EQ(SelOf(edit), (Selection{static_cast<DWORD>(typed), static_cast<DWORD>(typed)}));
+    SendMessageW(edit, EM_UNDO, 0, 0);  // the typing before is still one unit
+    EXPECT_EQ(TextOf(edit), u"");
+}
+
 // Without ES_AUTOHSCROLL a single-line control takes no text wider than itself: typing
 // beyond is refused, a paste or a replacement is cut to what fits.
 TEST_F(EditFidelity, WithoutAutoHScrollTheWidthLimitsASingleLine) {

@@ -211,9 +211,19 @@ bool Insert(EditState& state, std::u16string_view text, EditTextModel::UndoMode 
         text = text.substr(0, fitting);
         cut = true;
     }
+    // Wrapped rows are known only once the text is in: a wrapping control without
+    // ES_AUTOVSCROLL takes the edit back when it needs more rows than it shows.
+    const bool rowsLimited = model.Wrapping() && !(StyleOf(state.hwnd) & ES_AUTOVSCROLL);
+    EditTextModel::Snapshot before;
+    if (rowsLimited) before = model.Save();
     if (!model.ReplaceSelection(text, mode)) {
         if (mode == EditTextModel::UndoMode::None) model.EmptyUndoBuffer();
         if (cut) Refused(state);
+        return false;
+    }
+    if (rowsLimited && model.LineCount() > EditLinesPerPage(state)) {
+        model.Restore(std::move(before));
+        Refused(state);
         return false;
     }
     state.caretColumnX = -1;

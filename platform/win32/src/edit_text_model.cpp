@@ -231,6 +231,22 @@ bool EditTextModel::Undo() {
     return true;
 }
 
+EditTextModel::Snapshot EditTextModel::Save() const {
+    return Snapshot{text_,    anchor_,   caret_,         modified_,
+                    canUndo_, undo_.pos, undo_.inserted, undo_.deleted};
+}
+
+void EditTextModel::Restore(Snapshot&& snapshot) {
+    SetText(snapshot.text);  // writes only what differs, and keeps the lines in step
+    anchor_ = std::min(snapshot.anchor, text_.size());
+    caret_ = std::min(snapshot.caret, text_.size());
+    modified_ = snapshot.modified;
+    canUndo_ = snapshot.canUndo;
+    undo_.pos = snapshot.undoPos;
+    undo_.inserted = std::move(snapshot.undoInserted);
+    undo_.deleted = std::move(snapshot.undoDeleted);
+}
+
 void EditTextModel::EmptyUndoBuffer() noexcept {
     canUndo_ = false;
     undo_.pos = 0;

@@ -127,6 +127,21 @@ public:
     bool Undo();
     void EmptyUndoBuffer() noexcept;
 
+    // The whole state of the text, the selection, the modified flag and the undo buffer,
+    // to be put back when an edit turns out to need more room than the control has.
+    struct Snapshot {
+        std::u16string text;
+        size_t anchor = 0;
+        size_t caret = 0;
+        bool modified = false;
+        bool canUndo = false;
+        size_t undoPos = 0;
+        std::u16string undoInserted;
+        std::u16string undoDeleted;
+    };
+    Snapshot Save() const;
+    void Restore(Snapshot&& snapshot);
+
     // Limit on the length that typing and pasting may reach; 0 means the largest
     // (0x7FFFFFFE in a single-line model, 0xFFFFFFFF in a multi-line one).
     size_t Limit() const noexcept { return limit_; }
