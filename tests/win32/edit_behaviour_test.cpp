@@ -830,6 +830,27 @@ int CountGrey(HWND edit) {
     return count;
 }
 
+// Text shows only inside the formatting rectangle.
+TEST_F(EditFidelity, TextIsClippedToTheFormattingRectangle) {
+    HWND edit = MakeEdit(ES_MULTILINE | ES_AUTOHSCROLL, u"WWWWWWWWWWWWWWWWWWWWWWWWWWWW", 200, 40);
+    const RECT area{10, 0, 60, 40};
+    SendMessageW(edit, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    UpdateWindow(edit);
+    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    auto inkIn = [&](int x0, int x1) {
+        HDC dc = GetDC(edit);
+        int count = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (GetPixel(dc, x, y) == ink) ++count;
+        ReleaseDC(edit, dc);
+        return count;
+    };
+    EXPECT_GT(inkIn(10, 60), 0);
+    EXPECT_EQ(inkIn(0, 10), 0);
+    EXPECT_EQ(inkIn(60, 200), 0);
+}
+
 // The cue banner: grey text in an empty single-line control, hidden while it has the
 // focus unless asked for, and never over text.
 TEST_F(EditFidelity, CueBanner) {

@@ -365,7 +365,9 @@ void EditPaint(EditState& state) {
         model.HasSelection() && (state.focused || (style & ES_NOHIDESEL)) && enabled;
     const size_t selStart = model.SelStart();
     const size_t selEnd = model.SelEnd();
+    // The text shows only inside the formatting rectangle (the margins stay blank).
     const RECT area = EditFormatRect(state);
+    IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
     const int x0 = area.left - state.scrollX;
     const EditMeasure measure = MeasureOf(state, given, metrics);
     for (size_t line = state.firstLine; line < model.LineCount(); ++line) {
