@@ -150,7 +150,7 @@ void CCommandHistoryT<TCommand>::EndPending(TCommand* pCommand, bool bKeep) noex
     if (!bKeep && m_nGeneration == m_nAsideGeneration + 2 && m_redoStack.empty())
         m_redoStack.swap(m_redoAside);
     ClearStack(m_redoAside);
-    EnforceLimits();
+    if (bKeep) EnforceLimits();
 }
 
 template <class TCommand>
@@ -231,6 +231,10 @@ void CCommandHistoryT<TCommand>::Reaccount(TCommand* pCommand, size_t nOldBytes)
 // step becomes the start: a save point there moves to the start, one at the old start is lost.
 template <class TCommand>
 void CCommandHistoryT<TCommand>::EnforceLimits() noexcept {
+    if (m_bHoldLimits) {
+        m_bEnforceWanted = true;
+        return;
+    }
     if (m_bRunning || m_nPending > 0) return;
     while (m_undoStack.size() > 1 && ((m_nStepLimit != 0 && m_undoStack.size() > m_nStepLimit) ||
                                       (m_nByteLimit != 0 && m_nBytes > m_nByteLimit))) {
@@ -244,7 +248,6 @@ void CCommandHistoryT<TCommand>::EnforceLimits() noexcept {
         delete pOldest;
         ++m_nDropped;
         if (m_nGroupBase != static_cast<size_t>(-1) && m_nGroupBase > 0) --m_nGroupBase;
-        ++m_nGeneration;
     }
 }
 

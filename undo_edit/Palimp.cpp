@@ -332,8 +332,20 @@ LRESULT CPalimp::RunRecorded(UINT message, WPARAM wParam, LPARAM lParam, CChange
     }
     const bool bChanged = HasChanged(change);
     if (bWatchFlag && !bChanged) DefWindowProc(EM_SETMODIFY, bWasModified, 0);
-    FinishChange(change, bChanged, nGeneration);
-    if (change.bTyped && m_bMergeTyping) MergeTypedStep(change);
+    if (change.bTyped && m_bMergeTyping) {
+        // The bounds apply once the step has merged into the run, if it does.
+        m_history.HoldLimits(true);
+        try {
+            FinishChange(change, bChanged, nGeneration);
+            MergeTypedStep(change);
+        } catch (...) {
+            m_history.HoldLimits(false);
+            throw;
+        }
+        m_history.HoldLimits(false);
+    } else {
+        FinishChange(change, bChanged, nGeneration);
+    }
     return result;
 }
 

@@ -85,6 +85,15 @@ public:
     // Removes a recorded command from the top of the undo stack and deletes it (a typing step
     // that was merged into the one below it).
     void DropTopCommand(TCommand* pCommand) noexcept;
+    // Holds the bounds while a typed step may still merge into the one below it; releasing
+    // them applies them.
+    void HoldLimits(bool bHold) noexcept {
+        m_bHoldLimits = bHold;
+        if (!bHold && m_bEnforceWanted) {
+            m_bEnforceWanted = false;
+            EnforceLimits();
+        }
+    }
     // Counts the new size of a command that changed in place (from nOldBytes).
     void Reaccount(TCommand* pCommand, size_t nOldBytes) noexcept;
 
@@ -142,6 +151,8 @@ private:
     size_t m_nByteLimit = 0;
     size_t m_nBytes = 0;
     size_t m_nDropped = 0;
+    bool m_bHoldLimits = false;
+    bool m_bEnforceWanted = false;
     void EnforceLimits() noexcept;
     // Deletes a command that leaves the history, losing the save point with it.
     void DeleteCommand(TCommand* pCommand) noexcept;

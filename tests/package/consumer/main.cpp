@@ -1,5 +1,6 @@
 // Uses an undoable edit control the way a program would: a parent window, a child Edit
-// window, a CPalimp attached to it, changes through messages, then undo and redo.
+// window, a CPalimp attached to it, changes through messages, then undo and redo, then the
+// library's calls: groups, the save point, bounds and typing runs.
 // Exits 0 when text, caret and selection come back as expected.
 #include <afxwin.h>
 
@@ -64,6 +65,34 @@ int main() {
 
     for (int i = 0; i < 5; ++i) control.SendMessage(ID_EDIT_REDO);
     Expect(TextOf(control) == u"replaced", "redoing everything gives the latest text");
+
+    // The library's own calls: a group of program changes is one step, the save point follows
+    // undo and redo, a bound drops the oldest steps, and the parent hears of each change.
+    control.EmptyHistory();
+    control.SetSavePoint();
+    Expect(!control.CanUndo() && control.GetUndoCount() == 0, "an emptied history");
+    {
+        CPalimp::CUndoGroup group(control);
+        control.SetSel(0, -1);
+        control.ReplaceSel(_T("one"));
+        control.SetSel(3, 3);
+        control.ReplaceSel(_T(" two"));
+    }
+    Expect(TextOf(control) == u"one two" && control.GetUndoCount() == 1, "a group is one step");
+    Expect(control.GetModify() && !control.IsAtSavePoint(), "modified after the group");
+    Expect(control.Undo() && TextOf(control) == u"replaced", "undo of the group");
+    Expect(!control.GetModify(), "back at the save point");
+    Expect(control.Redo() && TextOf(control) == u"one two", "redo of the group");
+    CPalimp::CStep step;
+    Expect(control.GetUndoStep(0, step) && step.nParts == 2, "the view shows the group's parts");
+
+    control.SetUndoLimit(2);
+    control.SetMergeTyping(TRUE);
+    for (WCHAR ch : std::u16string(u" three four")) control.SendMessage(WM_CHAR, ch, 1);
+    Expect(control.GetUndoCount() == 2 && control.GetDroppedCount() > 0,
+           "the bound keeps two steps");
+    control.Undo();
+    Expect(TextOf(control) == u"one two three ", "typing runs undo a word at a time");
 
     control.UnsubclassWindow();
     DestroyWindow(parent);
