@@ -6,7 +6,9 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -61,10 +63,23 @@ protected:
         return edit;
     }
 
-    // Every line's positions in the edited control against a control made with its text.
+    // Every line's positions in the edited control against a control made with its text;
+    // first the caret's and one past it, asked before anything else of its line, so that
+    // what the edit left kept (rather than a walk from the line's start) answers.
     void ExpectLikeAFreshControl(HWND edited, DWORD style, const std::string& step) {
         const std::u16string text = TextOf(edited);
         HWND fresh = Make(style, text);
+        DWORD caret = 0;
+        SendMessageW(edited, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+        for (size_t pos : {size_t{caret}, size_t{caret} + 1}) {
+            if (pos >= text.size()) continue;
+            const auto line = SendMessageW(edited, EM_LINEFROMCHAR, pos, 0);
+            const auto start = static_cast<size_t>(SendMessageW(edited, EM_LINEINDEX, line, 0));
+            const int x = PosOf(edited, pos).x;
+            const int edgeX = PosOf(edited, start).x;
+            EXPECT_EQ(x - edgeX, PosOf(fresh, pos).x - PosOf(fresh, start).x)
+                << step << ", at " << pos;
+        }
         const auto lines = SendMessageW(edited, EM_GETLINECOUNT, 0, 0);
         ASSERT_EQ(lines, SendMessageW(fresh, EM_GETLINECOUNT, 0, 0)) << step;
         for (int line = 0; line < lines; ++line)
@@ -278,6 +293,52 @@ TEST_F(EditLayoutTest, MarginsNarrowTheTextArea) {
     EXPECT_GT(SendMessageW(wrapped, EM_GETLINECOUNT, 0, 0), rows);
     SendMessageW(wrapped, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, 0));
     EXPECT_LE(SendMessageW(wrapped, EM_GETLINECOUNT, 0, 0), rows);
+}
+
+}  // namespace
+
+namespace {
+
+// Random edits of long lines, each followed by a comparison of every position with those of a
+// control given the resulting text afresh.
+TEST_F(EditLayoutTest, RandomEditsOfLongLinesMeasureAsAFreshControl) {
+    const std::u16string units = u"aaaaWWWiii  \t\r\n\xD83D\xDE00";
+    constexpr DWORD kStyle = ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL;
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](size_t n) { return static_cast<size_t>(rng() % (n + 1)); };
+        auto randomText = [&](size_t most) {
+            std::u16string text;
+            for (size_t i = pick(most); i > 0; --i) text += units[rng() % units.size()];
+            return text;
+        };
+        HWND edit = Make(kStyle, LongLine(700, u'a') + u"\r\n" + LongLine(400, u'A'));
+        SendMessageW(edit, EM_LIMITTEXT, 0, 0);
+        LineOffsets(edit, 0);
+        for (int step = 0; step < 30; ++step) {
+            const size_t length = TextOf(edit).size();
+            const size_t a = pick(length);
+            const size_t b = std::min(length, a + pick(3));
+            Select(edit, a, b);
+            switch (rng() % 3) {
+                case 0:
+                    Replace(edit, randomText(6));
+                    break;
+                case 1:
+                    Type(edit, std::u16string(1, units[rng() % units.size()]));
+                    break;
+                default:
+                    Key(edit, VK_DELETE);
+                    break;
+            }
+            // Ask about the caret's line now and then, so that the kept widths are used.
+            if (step % 2 == 0) PosOf(edit, a);
+            ExpectLikeAFreshControl(
+                edit, kStyle, "seed " + std::to_string(seed) + ", step " + std::to_string(step));
+            if (HasFailure()) return;
+        }
+        DestroyWindow(edit);
+    }
 }
 
 }  // namespace

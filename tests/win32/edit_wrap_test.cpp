@@ -6,7 +6,9 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -264,6 +266,52 @@ TEST_F(EditWrap, EachEditCutsTheRowsAsAFreshControlWould) {
         HWND fresh = Make(TextOf(edit));
         EXPECT_EQ(RowStarts(edit), RowStarts(fresh));
         DestroyWindow(fresh);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Random edits of a narrow wrapping control, each followed by a comparison of its rows and
+// its positions with those of a control given the resulting text afresh.
+TEST_F(EditWrap, RandomEditsCutTheRowsAsAFreshControlWould) {
+    const std::u16string units = u"aaaaabbbbWWW     \t\r\n\r\n-.\xD83D\xDE00";
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](size_t n) { return n == 0 ? 0 : static_cast<size_t>(rng() % (n + 1)); };
+        auto randomText = [&](size_t most) {
+            std::u16string text;
+            const size_t n = pick(most);
+            for (size_t i = 0; i < n; ++i) text += units[rng() % (units.size())];
+            return text;
+        };
+        HWND edit = Make(randomText(120), 90);
+        RowStarts(edit);
+        for (int step = 0; step < 40; ++step) {
+            const size_t length = TextOf(edit).size();
+            const size_t a = pick(length);
+            const size_t b = pick(length);
+            Select(edit, std::min(a, b), std::max(a, b));
+            switch (rng() % 4) {
+                case 0:
+                    Replace(edit, randomText(12));
+                    break;
+                case 1:
+                    SendMessageW(edit, WM_CHAR, units[rng() % units.size()], 1);
+                    break;
+                case 2:
+                    SendMessageW(edit, WM_KEYDOWN, VK_DELETE, 0);
+                    break;
+                default:
+                    SendMessageW(edit, WM_UNDO, 0, 0);
+                    break;
+            }
+            HWND fresh = Make(TextOf(edit), 90);
+            ASSERT_EQ(RowStarts(edit), RowStarts(fresh)) << "seed " << seed << ", step " << step;
+            DestroyWindow(fresh);
+        }
+        DestroyWindow(edit);
     }
 }
 
