@@ -21,12 +21,16 @@
 #include <vector>
 
 #include "Palimp.h"
+#include "heap_count.h"
 
 // Heap accounting: every allocation of the process goes through here, and the bytes that are live
-// (as the allocator hands them out) are counted.
-namespace {
+// (as the allocator hands them out) are counted, with the most that were live at once.
+namespace bench_heap {
 long long g_nLiveBytes = 0;
-}
+long long g_nPeakBytes = 0;
+}  // namespace bench_heap
+
+using bench_heap::g_nLiveBytes;
 
 namespace {
 
@@ -34,6 +38,7 @@ void* CountedAllocate(std::size_t nBytes) {
     for (;;) {
         if (void* p = std::malloc(nBytes == 0 ? 1 : nBytes)) {
             g_nLiveBytes += static_cast<long long>(malloc_usable_size(p));
+            if (g_nLiveBytes > bench_heap::g_nPeakBytes) bench_heap::g_nPeakBytes = g_nLiveBytes;
             return p;
         }
         std::new_handler handler = std::get_new_handler();

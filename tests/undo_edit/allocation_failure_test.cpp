@@ -212,3 +212,27 @@ INSTANTIATE_TEST_SUITE_P(Operations, AllocationFailureTest, ::testing::ValuesIn(
                          });
 
 }  // namespace
+
+namespace {
+
+// A paste reads no more of the clipboard than the room the text limit leaves: with 1 MiB on the
+// clipboard and room for a few units, the plain EDIT control and the undoable control allocate a
+// small part of what the clipboard holds.
+TEST_F(PalimpTest, APasteAllocatesForTheRoomNotForTheWholeClipboard) {
+    for (const bool bPalimp : {false, true}) {
+        Create(kMultiLine, _T("abc"));
+        if (!bPalimp) m_palimp.UnsubclassWindow();
+        Send(EM_LIMITTEXT, 10, 0);
+        SetClipboard(String(512 * 1024, 'p'));
+        SetSel(1, 1);
+        failing_allocator::ResetCount();
+        Send(WM_PASTE);
+        const size_t nBytes = failing_allocator::Bytes();
+        EXPECT_EQ(Text(), _T("apppppppbc")) << (bPalimp ? "undoable" : "plain");
+        EXPECT_LT(nBytes, 64u * 1024) << (bPalimp ? "undoable" : "plain");
+        win32host::ResetDesktop();
+        m_palimp.m_history.Clear();
+    }
+}
+
+}  // namespace

@@ -275,14 +275,14 @@ bool PutOnClipboard(HWND hwnd, const std::u16string& text) {
 }
 
 // The clipboard's CF_UNICODETEXT, read only within its block: up to the first NUL, or to
-// the end of the block when it holds none.
-std::u16string ClipboardText(HWND hwnd) {
+// the end of the block when it holds none, and no more than nMax units.
+std::u16string ClipboardText(HWND hwnd, size_t nMax) {
     ClipboardOpened clipboard(hwnd);
     std::u16string text;
     if (!clipboard) return text;
     HANDLE data = GetClipboardData(CF_UNICODETEXT);
     if (!data) return text;
-    const SIZE_T capacity = GlobalSize(data) / sizeof(WCHAR);
+    const SIZE_T capacity = std::min<SIZE_T>(GlobalSize(data) / sizeof(WCHAR), nMax);
     const auto* units = static_cast<const WCHAR*>(GlobalLock(data));
     if (!units) return text;
     const size_t length = FindUnit(units, capacity, 0);
@@ -327,7 +327,10 @@ LRESULT Clear(EditState& state) {
 // on the clipboard the selection is replaced by nothing.
 LRESULT Paste(EditState& state) {
     if (StyleOf(state.hwnd) & ES_READONLY) return 0;
-    std::u16string text = ClipboardText(state.hwnd);
+    // No more than the room the limit leaves, and one unit, which tells whether a CR at the
+    // room's edge starts a line break, is read.
+    const size_t room = state.model.Room();
+    std::u16string text = ClipboardText(state.hwnd, room < SIZE_MAX ? room + 1 : room);
     if (!state.model.Multiline()) {
         const size_t lf = text.find(u'\n');
         if (lf != std::u16string::npos) {

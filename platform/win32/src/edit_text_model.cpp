@@ -140,18 +140,17 @@ bool EditTextModel::Replace(size_t start, size_t end, std::u16string_view text, 
         bool joins = false;
         if (canUndo_) {
             if (end > start) {
-                joins = undo_.inserted.empty() && !undo_.deleted.empty() &&
+                joins = undo_.inserted == 0 && !undo_.deleted.empty() &&
                         (start == undo_.pos || end == undo_.pos);
             } else {
                 joins = start == undo_.pos ||
-                        (!undo_.inserted.empty() && start == undo_.pos + undo_.inserted.size());
+                        (undo_.inserted != 0 && start == undo_.pos + undo_.inserted);
             }
         }
         if (joins) {
             // Everything that may fail comes first; the change is then joined in place.
             std::u16string removed = text_.substr(start, end - start);
             undo_.deleted.reserve(undo_.deleted.size() + removed.size());
-            undo_.inserted.reserve(undo_.inserted.size() + text.size());
             text_.replace(start, end - start, text);
             if (!removed.empty()) {
                 if (start == undo_.pos) {
@@ -161,14 +160,11 @@ bool EditTextModel::Replace(size_t start, size_t end, std::u16string_view text, 
                     undo_.pos = start;
                 }
             }
-            if (start == undo_.pos)
-                undo_.inserted.insert(0, text);
-            else
-                undo_.inserted.append(text);
+            undo_.inserted += text.size();
         } else {
             UndoChange change;
             change.pos = start;
-            change.inserted.assign(text);
+            change.inserted = text.size();
             change.deleted = text_.substr(start, end - start);
             text_.replace(start, end - start, text);
             undo_ = std::move(change);
@@ -216,18 +212,21 @@ bool EditTextModel::DeleteToLineEnd() {
 bool EditTextModel::Undo() {
     if (!canUndo_) return false;
     const size_t pos = std::min(undo_.pos, text_.size());
-    const size_t count = std::min(undo_.inserted.size(), text_.size() - pos);
+    const size_t count = std::min(undo_.inserted, text_.size() - pos);
 
+    // What goes now is what undoing again puts back.
+    std::u16string taken = text_.substr(pos, count);
     text_.replace(pos, count, undo_.deleted);
     undo_.pos = pos;
-    undo_.inserted.swap(undo_.deleted);  // undoing again redoes
+    undo_.inserted = undo_.deleted.size();
+    undo_.deleted = std::move(taken);
 
     // Restored text comes back selected; an insertion taken away leaves the caret where
     // it began.
     anchor_ = pos;
-    caret_ = pos + undo_.inserted.size();
+    caret_ = pos + undo_.inserted;
     modified_ = true;
-    LinesChanged(pos, count, undo_.inserted.size());
+    LinesChanged(pos, count, undo_.inserted);
     return true;
 }
 
@@ -250,7 +249,7 @@ void EditTextModel::Restore(Snapshot&& snapshot) {
 void EditTextModel::EmptyUndoBuffer() noexcept {
     canUndo_ = false;
     undo_.pos = 0;
-    undo_.inserted.clear();
+    undo_.inserted = 0;
     undo_.deleted.clear();
 }
 

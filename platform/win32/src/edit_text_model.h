@@ -175,8 +175,10 @@ public:
 private:
     struct UndoChange {
         size_t pos = 0;
-        std::u16string inserted;  // what the change put at pos (now in the text)
-        std::u16string deleted;   // what the change took away at pos
+        // What the change put at pos is the text's [pos, pos + inserted): it is not copied, so
+        // that a large paste is not held twice.
+        size_t inserted = 0;
+        std::u16string deleted;  // what the change took away at pos
     };
 
     // Removes [start, end) and enters it in the undo buffer, joining the buffer's change
