@@ -242,7 +242,7 @@ void EditTextModel::Restore(Snapshot&& snapshot) {
     modified_ = snapshot.modified;
     canUndo_ = snapshot.canUndo;
     undo_.pos = snapshot.undoPos;
-    undo_.inserted = std::move(snapshot.undoInserted);
+    undo_.inserted = snapshot.undoInserted;
     undo_.deleted = std::move(snapshot.undoDeleted);
 }
 

@@ -136,7 +136,7 @@ public:
         bool modified = false;
         bool canUndo = false;
         size_t undoPos = 0;
-        std::u16string undoInserted;
+        size_t undoInserted = 0;  // the length of what the change inserted
         std::u16string undoDeleted;
     };
     Snapshot Save() const;
