@@ -78,9 +78,13 @@ echo "ok: the dialog is centred at $l,$t"
 
 # The real window shows the client area where the program placed it.
 IFS=, read -r cl ct cr cb <<< "$(dialog_line | cut -f5)"
-geometry=$(xdotool getwindowgeometry --shell "$win")
-real_x=$(sed -n 's/^X=//p' <<< "$geometry")
-real_y=$(sed -n 's/^Y=//p' <<< "$geometry")
+for _ in $(seq 100); do  # the X server may place the window a moment after it appears
+    geometry=$(xdotool getwindowgeometry --shell "$win")
+    real_x=$(sed -n 's/^X=//p' <<< "$geometry")
+    real_y=$(sed -n 's/^Y=//p' <<< "$geometry")
+    [ "$real_x" -eq "$cl" ] && [ "$real_y" -eq "$ct" ] && break
+    sleep 0.05
+done
 [ "$real_x" -eq "$cl" ] && [ "$real_y" -eq "$ct" ] ||
     fail "the real window is at $real_x,$real_y, the client area at $cl,$ct"
 echo "ok: the real window is at the client area's place"

@@ -182,6 +182,7 @@ public:
             w.width = frame.pixels.width;
             w.height = frame.pixels.height;
             byWindowId_[SDL_GetWindowID(w.window)] = frame.id;
+            if (!frame.popup) keyboardWindow_ = frame.id;
             if (!frame.icon.pixels.empty()) SetIcon(w.window, frame.icon);
         } else {
             if (frame.title != w.title) {
@@ -219,6 +220,7 @@ public:
         const uint64_t owner = it->second.last.owner;
         windows_.erase(it);
         // A closed menu gives the keyboard back to its owner, as a desktop would.
+        if (keyboardWindow_ == id) keyboardWindow_ = owner;
         auto o = windows_.find(owner);
         if (popup && o != windows_.end()) SDL_SetWindowInputFocus(o->second.window);
     }
@@ -430,6 +432,13 @@ private:
             default:
                 return false;
         }
+        // SDL takes a moment to give its window the keyboard after the desktop did; keys and
+        // text meanwhile carry no window and go to the one that had the keyboard last.
+        const bool keyboard = out.type == EventType::KeyDown || out.type == EventType::KeyUp ||
+                              out.type == EventType::Text || out.type == EventType::TextEditing;
+        if (!out.window && keyboard && windows_.count(keyboardWindow_))
+            out.window = keyboardWindow_;
+        if (out.type == EventType::FocusGained && out.window) keyboardWindow_ = out.window;
         if (!out.window) return false;
         sink.OnEvent(out);
         return true;
@@ -437,7 +446,9 @@ private:
 
     std::map<uint64_t, RealWindow> windows_;
     std::map<Uint32, uint64_t> byWindowId_;
-    mutable std::vector<Monitor> monitors_;  // read on demand, forgotten after events
+    mutable std::vector<Monitor> monitors_;
+    uint64_t keyboardWindow_ =
+        0;  // the window that had the keyboard last  // read on demand, forgotten after events
 };
 
 }  // namespace
