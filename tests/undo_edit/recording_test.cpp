@@ -1,6 +1,8 @@
 // What the control records for each message it intercepts, checked against what the EDIT control
 // then does to the text: a change is one undoable step, a message that changes nothing records
 // nothing.
+#include <algorithm>
+
 #include "palimp_fixture.h"
 
 namespace {
