@@ -163,7 +163,8 @@ class CPalimp : public CEdit {
     DECLARE_DYNAMIC(CPalimp)
 
 public:
-    // The commands: one abstract base and five changes, defined in PalimpCommands.h.
+    // The commands: one abstract base, five changes and a group of them, defined in
+    // PalimpCommands.h.
     class CPalimpCommand;
     class CInsertTextCommand;
     class CDeleteCharacterCommand;
