@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,7 +50,24 @@ public:
         char buffer[16] = {};
         ssize_t n = pid_ > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
         close(fds[0]);
-        if (n > 0) display_ = ":" + std::string(buffer, static_cast<size_t>(n - 1));
+        if (n <= 0) return;
+        const std::string number(buffer, static_cast<size_t>(n - 1));
+        // The number comes as the server starts; it takes clients once its socket answers.
+        const std::string path = "/tmp/.X11-unix/X" + number;
+        for (int tries = 0; tries < 200; ++tries) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+            const bool up =
+                fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            if (fd >= 0) close(fd);
+            if (up) {
+                display_ = ":" + number;
+                return;
+            }
+            usleep(25000);
+        }
     }
     ~OwnXServer() {
         if (pid_ > 0) {
@@ -87,6 +106,7 @@ TEST(SdlTextEvents, AnInputMethodsEventsArriveForTheirWindow) {
     OwnXServer server;
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start (scripts/install-deps.sh)";
     setenv("DISPLAY", server.Display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
     std::string why;
     std::unique_ptr<display::Backend> sdl = display::CreateSdlBackend(&why);
     ASSERT_NE(sdl, nullptr) << why;
@@ -125,12 +145,16 @@ TEST(SdlTextEvents, AnInputMethodsEventsArriveForTheirWindow) {
     longer.editExt.start = 100;
     ASSERT_EQ(SDL_PushEvent(&longer), 1);
 
+    // The events come in one batch or more, among whatever the X server sends meanwhile.
     Collect got;
-    sdl->WaitEvents(200, got);
     std::vector<display::Event> text_events;
-    for (const display::Event& e : got.events)
-        if (e.type == display::EventType::TextEditing || e.type == display::EventType::Text)
-            text_events.push_back(e);
+    for (int tries = 0; tries < 20 && text_events.size() < 3; ++tries) {
+        got.events.clear();
+        sdl->WaitEvents(100, got);
+        for (const display::Event& e : got.events)
+            if (e.type == display::EventType::TextEditing || e.type == display::EventType::Text)
+                text_events.push_back(e);
+    }
     ASSERT_EQ(text_events.size(), 3u);
     EXPECT_EQ(text_events[0].type, display::EventType::TextEditing);
     EXPECT_EQ(text_events[0].text, "ni");
@@ -148,6 +172,7 @@ TEST(SdlTextEvents, AnInputMethodsEventsArriveForTheirWindow) {
     sdl->Destroy(7);
     sdl.reset();
     unsetenv("DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace
