@@ -235,4 +235,43 @@ TEST_F(PalimpTest, APasteAllocatesForTheRoomNotForTheWholeClipboard) {
     }
 }
 
+// Making an EDIT control while memory runs out: each allocation fails in turn; the control is
+// then either made whole, with its text, or not at all (no half-made window stays among the
+// parent's children), and a memory exception reaches the caller only in the second case.
+TEST_F(PalimpTest, ACreationThatRunsOutOfMemoryLeavesNoHalfMadeWindow) {
+    Create(kSingleLine, _T(""));
+    const auto children = [this]() {
+        int nCount = 0;
+        for (HWND h = ::GetWindow(m_hParent, GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT))
+            ++nCount;
+        return nCount;
+    };
+    bool bCompleted = false;
+    for (long n = 1; n < 5000 && !bCompleted; ++n) {
+        HWND hEdit = NULL;
+        bool bThrown = false;
+        failing_allocator::FailAllocation(n);
+        try {
+            hEdit = ::CreateWindowExW(0, _T("Edit"), _T("made"), WS_CHILD | WS_VISIBLE, 0, 0, 100,
+                                      20, m_hParent, NULL, NULL, NULL);
+        } catch (CException* e) {
+            bThrown = true;
+            e->Delete();
+        }
+        const bool bFailed = failing_allocator::Failed();
+        failing_allocator::FailAllocation(0);
+        bCompleted = !bFailed;
+        if (hEdit != NULL) {
+            EXPECT_FALSE(bThrown) << "allocation " << n;
+            EXPECT_EQ(children(), 2) << "allocation " << n;
+            EXPECT_EQ(::GetWindowTextLengthW(hEdit), 4) << "allocation " << n;
+            ::DestroyWindow(hEdit);
+        } else {
+            EXPECT_FALSE(bCompleted) << "no window though nothing failed";
+            EXPECT_EQ(children(), 1) << "allocation " << n << ": a half-made window stays";
+        }
+    }
+    EXPECT_TRUE(bCompleted);
+}
+
 }  // namespace

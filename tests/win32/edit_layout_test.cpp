@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <functional>
 #include <random>
-#include <algorithm>
 #include <string>
 #include <vector>
 

@@ -132,15 +132,26 @@ HGLOBAL WINAPI GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
     const SIZE_T kept = block->discarded ? 0 : block->size;
     std::memcpy(bytes, block->bytes, kept);
     if (uFlags & GMEM_ZEROINIT) std::memset(bytes + kept, 0, dwBytes - kept);
-    std::free(block->bytes);
-    block->bytes = bytes;
-    block->size = dwBytes;
-    block->discarded = false;
-    if (moveable) return hMem;
-    // A fixed block's handle is its address, so the entry moves to the new one.
     Block moved = *block;
+    moved.bytes = bytes;
+    moved.size = dwBytes;
+    moved.discarded = false;
+    if (moveable) {
+        std::free(block->bytes);
+        *block = moved;
+        return hMem;
+    }
+    // A fixed block's handle is its address, so the entry moves to the new one: listed first,
+    // so that a failure leaves the old block as it was.
+    try {
+        Table().blocks.emplace(reinterpret_cast<UINT_PTR>(bytes), moved);
+    } catch (...) {
+        std::free(bytes);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    std::free(block->bytes);
     Table().blocks.erase(reinterpret_cast<UINT_PTR>(hMem));
-    Table().blocks.emplace(reinterpret_cast<UINT_PTR>(bytes), moved);
     return reinterpret_cast<HGLOBAL>(bytes);
 }
 

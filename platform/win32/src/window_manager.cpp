@@ -1098,32 +1098,51 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     cs.lpszClass = lpClassName;
     cs.dwExStyle = dwExStyle;
 
-    if (!SendMessageW(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+    // A window procedure that raises (memory ran out) while the window is being made: the
+    // window goes again, as after a failed creation, and the exception goes on to the caller.
+    bool bNcCreated = false;
+    try {
+        if (!SendMessageW(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+            if (FindWindowObject(hwnd)) {
+                SendMessageW(hwnd, WM_NCDESTROY, 0, 0);
+                FreeWindow(hwnd);
+            }
+            return nullptr;
+        }
+        bNcCreated = true;
+        if (!FindWindowObject(hwnd)) return nullptr;
+        CalculateClientArea(hwnd, false);
+        if (SendMessageW(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+            DestroyWindow(hwnd);
+            return nullptr;
+        }
+        if (!FindWindowObject(hwnd)) return nullptr;
+        SendSizeAndMove(hwnd, true, true);
+        NotifyParent(hwnd, WM_CREATE);
+        if (dwStyle & WS_VISIBLE) {
+            if (dwStyle & WS_MINIMIZE) {
+                ShowWindow(hwnd, SW_SHOWMINIMIZED);
+            } else if (dwStyle & WS_MAXIMIZE) {
+                ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+            } else {
+                SetShown(hwnd, true);
+            }
+        }
+        return FindWindowObject(hwnd) ? hwnd : nullptr;
+    } catch (...) {
         if (FindWindowObject(hwnd)) {
-            SendMessageW(hwnd, WM_NCDESTROY, 0, 0);
+            try {
+                if (bNcCreated) {
+                    DestroyWindow(hwnd);
+                } else {
+                    SendMessageW(hwnd, WM_NCDESTROY, 0, 0);
+                }
+            } catch (...) {
+            }
             FreeWindow(hwnd);
         }
-        return nullptr;
+        throw;
     }
-    if (!FindWindowObject(hwnd)) return nullptr;
-    CalculateClientArea(hwnd, false);
-    if (SendMessageW(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-        DestroyWindow(hwnd);
-        return nullptr;
-    }
-    if (!FindWindowObject(hwnd)) return nullptr;
-    SendSizeAndMove(hwnd, true, true);
-    NotifyParent(hwnd, WM_CREATE);
-    if (dwStyle & WS_VISIBLE) {
-        if (dwStyle & WS_MINIMIZE) {
-            ShowWindow(hwnd, SW_SHOWMINIMIZED);
-        } else if (dwStyle & WS_MAXIMIZE) {
-            ShowWindow(hwnd, SW_SHOWMAXIMIZED);
-        } else {
-            SetShown(hwnd, true);
-        }
-    }
-    return FindWindowObject(hwnd) ? hwnd : nullptr;
 }
 
 // DestroyWindow: owned windows first; WM_DESTROY to the window, then to its children;
