@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "window_manager.h"
+#include "process_state.h"
 
 using namespace win32::internal;
 

@@ -21,7 +21,4 @@ struct ClipboardBridge {
 // Installs a bridge (nullptr removes it). The bridge must outlive its installation.
 void InstallClipboardBridge(const ClipboardBridge* bridge) noexcept;
 
-// Closes the clipboard and frees its data without messages: part of a fresh desktop.
-void ResetClipboardState();
-
 }  // namespace win32::internal

@@ -18,6 +18,7 @@
 
 #include "dialog_template.h"
 #include "window_manager.h"
+#include "process_state.h"
 
 namespace win32::internal {
 namespace {
@@ -46,9 +47,13 @@ DialogInfo* InfoOf(HWND hwnd) {
     return it == Dialogs().end() ? nullptr : &it->second;
 }
 
+}  // namespace
+
 void ForgetDialogs() {
     Dialogs().clear();
 }
+
+namespace {
 
 // The 52 letters whose average width defines the horizontal base unit.
 constexpr char16_t kLetters[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
@@ -717,7 +722,6 @@ void RegisterDialogClass() {
     wc.cbWndExtra = DLGWINDOWEXTRA;
     wc.lpszClassName = u"#32770";
     RegisterSystemClass(wc);
-    RegisterResetHook(ForgetDialogs);
 }
 
 }  // namespace win32::internal

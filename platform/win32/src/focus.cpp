@@ -9,6 +9,7 @@
 // moved when WM_KILLFOCUS arrives, so a handler that moves it again has the last word.
 #include "message_queue.h"
 #include "window_manager.h"
+#include "process_state.h"
 
 namespace win32::internal {
 namespace {
@@ -21,7 +22,6 @@ struct FocusState {
 
 FocusState& Focus() {
     static FocusState state;
-    RegisterQueueReset();
     return state;
 }
 

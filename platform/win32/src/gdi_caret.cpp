@@ -10,6 +10,7 @@
 #include "gdi_internal.h"
 #include "win32/host.h"
 #include "window_manager.h"
+#include "process_state.h"
 
 namespace win32::internal {
 
@@ -34,8 +35,6 @@ struct CaretState {
 
 CaretState& State() {
     static CaretState state;
-    static const bool registered = (RegisterResetHook(&ResetGdiForTesting), true);
-    (void)registered;
     return state;
 }
 

@@ -4,6 +4,7 @@
 #include "gdi_internal.h"
 #include "icon.h"
 #include "window_manager.h"
+#include "process_state.h"
 
 #include <algorithm>
 #include <map>
@@ -20,8 +21,6 @@ struct DcTable {
 
 DcTable& Dcs() {
     static DcTable table;
-    static const bool registered = (RegisterResetHook(&ResetGdiForTesting), true);
-    (void)registered;
     return table;
 }
 
@@ -117,11 +116,8 @@ bool ResolveTarget(DeviceContext& dc, DrawTarget& target) {
     return true;
 }
 
-void ResetGdiForTesting() noexcept {
+void ResetDeviceContexts() noexcept {
     Dcs().dcs.clear();
-    ResetGdiObjects();
-    ResetCaret();
-    ResetIcons();
 }
 
 }  // namespace win32::internal

@@ -9,6 +9,7 @@
 #include "gdi_internal.h"
 #include "icon.h"
 #include "window_manager.h"
+#include "process_state.h"
 
 using namespace win32::internal;
 
@@ -23,8 +24,6 @@ struct IconTable {
 
 IconTable& Icons() {
     static IconTable table;
-    static const bool registered = (RegisterResetHook(&ResetGdiForTesting), true);
-    (void)registered;
     return table;
 }
 

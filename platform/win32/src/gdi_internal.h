@@ -177,9 +177,4 @@ bool ComposeFrame(HWND topLevel, std::vector<uint32_t>& pixels, int& width, int&
 // Draws the caret over a copy of a top-level window's pixels when it lies in that window.
 void OverlayCaret(Window* topLevel, std::vector<uint32_t>& pixels, int width, int height);
 
-// Forgets every DC, non-stock object, icon and the caret.
-void ResetGdiForTesting() noexcept;
-void ResetGdiObjects() noexcept;
-void ResetCaret() noexcept;
-
 }  // namespace win32::internal

@@ -3,6 +3,7 @@
 // for the whole process and ignore DeleteObject.
 #include "gdi_internal.h"
 #include "window_manager.h"
+#include "process_state.h"
 
 #include <algorithm>
 #include <array>
@@ -58,8 +59,6 @@ struct ObjectTable {
 
 ObjectTable& Table() {
     static ObjectTable table;
-    static const bool registered = (RegisterResetHook(&ResetGdiForTesting), true);
-    (void)registered;
     return table;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "win32/host.h"
+#include "process_state.h"
 
 namespace win32::internal {
 namespace {

@@ -26,8 +26,4 @@ bool WaitForHostEvents(DWORD timeoutMs);
 // Calls the idle handler, if one is installed; returns whether it queued something.
 bool RunIdleHandler();
 
-// Forgets the idle handler (a fresh desktop); the event waiter stays, it belongs to the
-// backend rather than to the desktop.
-void ResetIdleHandler() noexcept;
-
 }  // namespace win32::internal

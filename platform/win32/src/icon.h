@@ -32,9 +32,6 @@ const Icon* FindIcon(HICON icon) noexcept;
 // Removes an icon from the table; false for a null, stale or destroyed handle.
 bool DestroyIconObject(HICON icon) noexcept;
 
-// Forgets every icon (for a fresh desktop between tests).
-void ResetIcons() noexcept;
-
 // Decodes one icon image as an RT_ICON resource or an .ico file stores it: a
 // BITMAPINFOHEADER image (1, 4, 8, 24 or 32 bits) with its AND mask, or a PNG. Fills
 // pixels and mask; false for data that is malformed or truncated (icon_decoding.cpp).

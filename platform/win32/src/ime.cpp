@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "window_manager.h"
+#include "process_state.h"
 
 namespace win32::internal {
 namespace {
@@ -31,18 +32,18 @@ struct ImeState {
     COMPOSITIONFORM form{};      // where the window asked the composition to go
 };
 
-void ForgetIme();
-
 ImeState& Ime() {
     static ImeState state;
-    static const bool hooked = (RegisterResetHook(&ForgetIme), true);
-    (void)hooked;
     return state;
 }
+
+}  // namespace
 
 void ForgetIme() {
     Ime() = ImeState{};
 }
+
+namespace {
 
 HIMC Context() noexcept {
     return reinterpret_cast<HIMC>(kContextHandle);

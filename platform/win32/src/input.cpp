@@ -17,6 +17,7 @@
 #include "keyboard_layout.h"
 #include "message_queue.h"
 #include "window_manager.h"
+#include "process_state.h"
 
 namespace win32::internal {
 namespace {
@@ -61,7 +62,6 @@ struct InputState {
 
 InputState& Input() {
     static InputState state;
-    RegisterQueueReset();
     return state;
 }
 

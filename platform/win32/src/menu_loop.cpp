@@ -19,6 +19,7 @@
 #include "message_queue.h"
 #include "popup_menu.h"
 #include "window_manager.h"
+#include "process_state.h"
 
 // Non-client mouse messages of the middle and right buttons that messages.h leaves out.
 #ifndef WM_NCRBUTTONDBLCLK
@@ -58,9 +59,13 @@ struct MenuTracking {
 
 MenuTracking* g_active = nullptr;
 
+}  // namespace
+
 void ForgetTracking() {
     g_active = nullptr;
 }
+
+namespace {
 
 bool Notifies(const MenuTracking& t) noexcept {
     return (t.flags & TPM_NONOTIFY) == 0;
@@ -507,8 +512,6 @@ void RefreshLayouts(MenuTracking& t) {
 
 // Runs the loop until the tracking ends; the chosen command, if any.
 std::optional<UINT> RunMenuLoop(MenuTracking& t, HMENU menu, POINT at) {
-    static const bool resetHookRegistered = (RegisterResetHook(&ForgetTracking), true);
-    (void)resetHookRegistered;
     TrackingScope scope(t);
     if (Notifies(t)) {
         SendMessageW(t.owner, WM_ENTERMENULOOP, t.systemMenu ? FALSE : TRUE, 0);

@@ -12,6 +12,7 @@
 
 #include "menu_model.h"
 #include "window_manager.h"
+#include "process_state.h"
 
 #ifndef ERROR_CHILD_WINDOW_MENU
 #define ERROR_CHILD_WINDOW_MENU 1436L
@@ -43,9 +44,13 @@ MenuTable& Table() {
     return table;
 }
 
+}  // namespace
+
 void ForgetAllMenus() {
     Table().menus.clear();
 }
+
+namespace {
 
 void DestroyMenuTree(HMENU hmenu, int depth);
 
@@ -61,11 +66,6 @@ void SweepSystemMenus() {
 }
 
 HMENU NewMenu(bool popup) {
-    static bool resetHookRegistered = false;
-    if (!resetHookRegistered) {
-        RegisterResetHook(&ForgetAllMenus);
-        resetHookRegistered = true;
-    }
     SweepSystemMenus();
     MenuTable& table = Table();
     auto menu = std::make_unique<Menu>();

@@ -18,6 +18,7 @@
 
 #include "host_hooks.h"
 #include "window_manager.h"
+#include "process_state.h"
 
 namespace win32::internal {
 namespace {
@@ -40,7 +41,6 @@ struct QueueState {
 
 QueueState& Queue() {
     static QueueState state;
-    RegisterQueueReset();
     return state;
 }
 
@@ -203,11 +203,6 @@ void PostMessageAtFront(const MSG& msg) {
     NoteArrival(QS_POSTMESSAGE);
 }
 
-void RegisterQueueReset() noexcept {
-    static const bool registered = (RegisterResetHook(&ResetMessageQueue), true);
-    (void)registered;
-}
-
 void NoteArrival(UINT kinds) noexcept {
     QueueState& queue = Queue();
     queue.newSinceStatus |= kinds;
@@ -226,10 +221,6 @@ void ResetMessageQueue() noexcept {
     queue.paintAtLastLook = false;
     queue.lastTime = 0;
     queue.lastPos = POINT{};
-    ResetInput();
-    ResetFocus();
-    ResetTimers();
-    ResetIdleHandler();
 }
 
 }  // namespace win32::internal

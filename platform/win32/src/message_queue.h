@@ -46,8 +46,6 @@ UINT QueuedInputKinds() noexcept;
 bool AltReleasedAlone() noexcept;
 // The cursor position in screen coordinates.
 POINT CursorPosition() noexcept;
-// Clears key state, hardware input, the cursor and the double-click memory.
-void ResetInput() noexcept;
 
 // timers.cpp: the WM_TIMER of the due timer the filter accepts that has waited longest.
 // With remove, the timer is due again one period from now.
@@ -62,7 +60,6 @@ std::optional<DWORD> MillisecondsUntilTimerFor(const MessageFilter& filter);
 void AnnounceDueTimers(const MessageFilter& filter);
 // Whether proc is the TIMERPROC of the timer (hwnd, id).
 bool IsTimerProc(HWND hwnd, UINT_PTR id, LPARAM proc) noexcept;
-void ResetTimers() noexcept;
 
 // focus.cpp: activates the top-level window of hwnd (state WA_ACTIVE or WA_CLICKACTIVE)
 // and returns the window that was active.
@@ -71,13 +68,5 @@ HWND ActivateWindow(HWND hwnd, WORD state);
 HWND FocusWindow() noexcept;
 HWND ActiveWindow() noexcept;
 HWND CaptureWindow() noexcept;
-void ResetFocus() noexcept;
-
-// Forgets what the queue, input, focus, timers and idle handler keep about windows,
-// messages and keys; registered with the window manager's desktop reset.
-void ResetMessageQueue() noexcept;
-// Registers ResetMessageQueue with the desktop reset, once; each part's state calls it
-// when it is first used.
-void RegisterQueueReset() noexcept;
 
 }  // namespace win32::internal

@@ -11,6 +11,7 @@
 
 #include "message_queue.h"
 #include "window_manager.h"
+#include "process_state.h"
 
 namespace win32::internal {
 namespace {
@@ -34,7 +35,6 @@ struct TimerState {
 
 TimerState& Timers() {
     static TimerState state;
-    RegisterQueueReset();
     return state;
 }
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 
+#include "process_state.h"
 #include "screen.h"
 #include "system_classes.h"
 
@@ -117,11 +118,6 @@ ATOM FreeAtom() {
     for (size_t i = 0; i < taken.size() - 1; ++i)
         if (!taken[i]) return static_cast<ATOM>(0xC000 + i);
     return 0;
-}
-
-std::vector<void (*)()>& ResetHooks() {
-    static std::vector<void (*)()> hooks;
-    return hooks;
 }
 
 UINT_PTR HandleValue(HWND hwnd) noexcept {
@@ -796,18 +792,13 @@ RECT DefaultClientRect(const RECT& windowRect, DWORD style, DWORD exStyle) noexc
     return r;
 }
 
-void RegisterResetHook(void (*hook)()) {
-    auto& hooks = ResetHooks();
-    if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
-}
-
-void ResetClipboardState();  // clipboard.cpp
-
-void ResetForTesting() {
+void ForgetWindows() {
     WindowTable& table = Windows();
-    // Destroy the top-level windows (each takes its children and owned windows with it).
-    for (int guard = 0; !table.topLevels.empty() && guard < 10000; ++guard) {
-        const HWND top = table.topLevels.front();
+    // Destroy the top-level windows there are now (each takes its children and owned windows
+    // with it); windows that their procedures make meanwhile are forgotten below.
+    const std::vector<HWND> tops = table.topLevels;
+    for (const HWND top : tops) {
+        if (!FindWindowObject(top)) continue;  // gone with an owner destroyed before it
         if (!DestroyWindow(top)) {
             // A window whose destruction stopped half-way (a procedure threw): forget it.
             if (Window* w = FindWindowObject(top)) {
@@ -826,26 +817,13 @@ void ResetForTesting() {
     desktop.needsPaint = desktop.needsErase = false;
     desktop.updateRect = RECT{};
 
-    ResetClipboardState();
-
     auto& classes = Classes().classes;
     classes.erase(std::remove_if(classes.begin(), classes.end(),
                                  [](const std::unique_ptr<WindowClass>& c) { return !c->system; }),
                   classes.end());
-
-    for (void (*hook)() : ResetHooks()) hook();
-    SetLastError(ERROR_SUCCESS);
 }
 
 }  // namespace win32::internal
-
-namespace win32host {
-
-void ResetDesktop() {
-    win32::internal::ResetForTesting();
-}
-
-}  // namespace win32host
 
 using namespace win32::internal;
 

@@ -117,13 +117,4 @@ void RegisterSystemClass(const WNDCLASSEXW& wc);
 // default WM_NCCALCSIZE does (border, dialog frame, caption, client edge).
 RECT DefaultClientRect(const RECT& windowRect, DWORD style, DWORD exStyle) noexcept;
 
-// Forgets every window, class (but the predefined ones), timer, queued message, focus and
-// key state: a fresh desktop for the next test (win32host::ResetDesktop).
-void ResetForTesting();
-
-// Adds a function that ResetForTesting calls after the windows are gone, so that each
-// module (queue, focus, timers, key state, menus …) forgets its own state. Registering
-// the same function twice keeps one entry.
-void RegisterResetHook(void (*hook)());
-
 }  // namespace win32::internal
