@@ -13,6 +13,8 @@
 
 #include "PalimpAppDlg.h"
 #include "win32/host.h"
+#include "support/framework.h"
+#include "support/messages.h"
 
 namespace demo_test {
 
@@ -55,10 +57,7 @@ inline void Type(const std::u16string& text) {
 }
 
 inline std::u16string TextOf(HWND hwnd) {
-    const int length = GetWindowTextLengthW(hwnd);
-    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
-    return text;
+    return test_support::WindowText(hwnd);
 }
 
 inline std::pair<int, int> SelectionOf(HWND hwnd) {
@@ -92,11 +91,7 @@ protected:
     HWND Item(int id) const { return GetDlgItem(dialog.m_hWnd, id); }
 
     // Runs the framework's pump until the queue is empty.
-    static void Pump() {
-        MSG msg;
-        for (int i = 0; i < 10000 && PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE); ++i)
-            if (!AfxPumpMessage()) break;
-    }
+    static void Pump() { test_support::PumpFrameworkMessages(); }
 
     // Runs the dialog modally; each time the modal loop runs out of input, the
     // next step runs (and queues input). Returns DoModal's result.

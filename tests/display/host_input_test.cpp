@@ -1,7 +1,7 @@
-// The Win32 side of a display with real input, through a scripted backend: presented
+// The Win32 side of a display with real input, through a scripted desktop: presented
 // frames (the client area of a captioned window, a popup whole), keys with their
 // modifiers, text that no key gives, the mouse and the close button, as the window sees
-// them.
+// them; and the desktop clipboard both ways, line breaks included.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <windowsx.h>
@@ -13,49 +13,11 @@
 #include <vector>
 
 #include "display/backend.h"
+#include "support/fake_desktop.h"
+#include "support/messages.h"
 #include "win32/host.h"
 
 namespace {
-
-// Delivers one scripted batch of events per wait and keeps what it was shown.
-class ScriptedBackend final : public display::Backend {
-public:
-    std::deque<std::vector<display::Event>>* script = nullptr;
-    std::map<uint64_t, display::WindowFrame>* frames = nullptr;
-
-    const char* Name() const noexcept override { return "scripted"; }
-    void Present(const display::WindowFrame& frame) override { (*frames)[frame.id] = frame; }
-    const display::WindowFrame* LastFrame(uint64_t id) const noexcept override {
-        auto it = frames->find(id);
-        return it == frames->end() ? nullptr : &it->second;
-    }
-    void Destroy(uint64_t id) override { frames->erase(id); }
-    bool Position(uint64_t id, int& x, int& y) const noexcept override {
-        const display::WindowFrame* f = LastFrame(id);
-        if (!f) return false;
-        x = f->x;
-        y = f->y;
-        return true;
-    }
-    bool WaitEvents(int, display::EventSink& sink) override {
-        if (script->empty()) return false;
-        std::vector<display::Event> batch = std::move(script->front());
-        script->pop_front();
-        for (const display::Event& e : batch) sink.OnEvent(e);
-        return !batch.empty();
-    }
-    bool HasRealInput() const noexcept override { return true; }
-    bool GetClipboardText(std::string& text) override {
-        if (desktopClipboard.empty()) return false;
-        text = desktopClipboard;
-        return true;
-    }
-    bool SetClipboardText(const std::string& text) override {
-        desktopClipboard = text;
-        return true;
-    }
-    std::string desktopClipboard;
-};
 
 struct Received {
     UINT message;
@@ -92,9 +54,7 @@ class HostInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log().clear();
-        auto backend = std::make_unique<ScriptedBackend>();
-        backend->script = &script_;
-        backend->frames = &frames_;
+        auto backend = std::make_unique<test_support::FakeDesktop>();
         backend_ = backend.get();
         win32host::UseDisplayBackend(std::move(backend));
         WNDCLASSEXW wc{};
@@ -119,7 +79,7 @@ protected:
         MSG msg;
         for (int i = 0; i < 1000; ++i) {
             if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (script_.empty()) return;
+                if (backend_->script.empty()) return;
                 continue;
             }
             TranslateMessage(&msg);
@@ -136,16 +96,14 @@ protected:
     }
     uint64_t Id() const { return reinterpret_cast<uintptr_t>(hwnd_); }
 
-    ScriptedBackend* backend_ = nullptr;
-    std::deque<std::vector<display::Event>> script_;
-    std::map<uint64_t, display::WindowFrame> frames_;
+    test_support::FakeDesktop* backend_ = nullptr;
     HWND hwnd_ = nullptr;
 };
 
 TEST_F(HostInputTest, PresentsTheClientAreaWithTitleAndPosition) {
     Run();
-    ASSERT_EQ(frames_.count(Id()), 1u);
-    const display::WindowFrame& f = frames_[Id()];
+    ASSERT_EQ(backend_->frames.count(Id()), 1u);
+    const display::WindowFrame& f = backend_->frames[Id()];
     RECT client;
     GetClientRect(hwnd_, &client);
     POINT origin{0, 0};
@@ -164,51 +122,51 @@ TEST_F(HostInputTest, PresentsTheClientAreaWithTitleAndPosition) {
     // A minimised window is shown minimised.
     ShowWindow(hwnd_, SW_MINIMIZE);
     Run();
-    EXPECT_TRUE(frames_[Id()].minimized);
+    EXPECT_TRUE(backend_->frames[Id()].minimized);
     ShowWindow(hwnd_, SW_RESTORE);
     Run();
-    EXPECT_FALSE(frames_[Id()].minimized);
+    EXPECT_FALSE(backend_->frames[Id()].minimized);
 
     // A new title is shown even without new pixels; a hidden window goes away.
     SetWindowTextW(hwnd_, u"Renamed");
     Run();
-    EXPECT_EQ(frames_[Id()].title, "Renamed");
+    EXPECT_EQ(backend_->frames[Id()].title, "Renamed");
     ShowWindow(hwnd_, SW_HIDE);
     Run();
-    EXPECT_EQ(frames_.count(Id()), 0u);
+    EXPECT_EQ(backend_->frames.count(Id()), 0u);
 }
 
 TEST_F(HostInputTest, KeysKeepTheirModifiersAndTextArrivesOnce) {
     using display::EventType;
     // Alt+Backspace, then Ctrl+Shift+Delete (an extended key), then 'a' with its text
     // (given by the key alone) and 'é' (text no key gives).
-    script_.push_back(
+    backend_->script.push_back(
         {KeyEvent(EventType::KeyDown, VK_MENU, 0x38), KeyEvent(EventType::KeyDown, VK_BACK, 0x0E),
          KeyEvent(EventType::KeyUp, VK_BACK, 0x0E), KeyEvent(EventType::KeyUp, VK_MENU, 0x38)});
-    script_.push_back({KeyEvent(EventType::KeyDown, VK_CONTROL, 0x1D),
-                       KeyEvent(EventType::KeyDown, VK_SHIFT, 0x2A),
-                       KeyEvent(EventType::KeyDown, VK_DELETE, 0x153),
-                       KeyEvent(EventType::KeyUp, VK_DELETE, 0x153),
-                       KeyEvent(EventType::KeyUp, VK_SHIFT, 0x2A),
-                       KeyEvent(EventType::KeyUp, VK_CONTROL, 0x1D)});
+    backend_->script.push_back({KeyEvent(EventType::KeyDown, VK_CONTROL, 0x1D),
+                                KeyEvent(EventType::KeyDown, VK_SHIFT, 0x2A),
+                                KeyEvent(EventType::KeyDown, VK_DELETE, 0x153),
+                                KeyEvent(EventType::KeyUp, VK_DELETE, 0x153),
+                                KeyEvent(EventType::KeyUp, VK_SHIFT, 0x2A),
+                                KeyEvent(EventType::KeyUp, VK_CONTROL, 0x1D)});
     display::Event a = KeyEvent(EventType::Text, 0, 0);
     a.text = "a";
     display::Event e = KeyEvent(EventType::Text, 0, 0);
     e.text = "\xC3\xA9";
-    script_.push_back(
+    backend_->script.push_back(
         {KeyEvent(EventType::KeyDown, 'A', 0x1E), a, KeyEvent(EventType::KeyUp, 'A', 0x1E), e});
     // A desktop layout that puts 'ö' where ours has ';': the character comes from the text.
     display::Event oKey = KeyEvent(EventType::KeyDown, VK_OEM_1, 0x27);
     oKey.layoutChar = 0xF6;
     display::Event o = KeyEvent(EventType::Text, 0, 0);
     o.text = "\xC3\xB6";
-    script_.push_back({oKey, o, KeyEvent(EventType::KeyUp, VK_OEM_1, 0x27)});
+    backend_->script.push_back({oKey, o, KeyEvent(EventType::KeyUp, VK_OEM_1, 0x27)});
     // A dead key's composition: the 'e' key gives 'è'; the text stands for the key.
     display::Event eKey = KeyEvent(EventType::KeyDown, 'E', 0x12);
     eKey.layoutChar = 'e';
     display::Event grave = KeyEvent(EventType::Text, 0, 0);
     grave.text = "\xC3\xA8";
-    script_.push_back({eKey, grave, KeyEvent(EventType::KeyUp, 'E', 0x12)});
+    backend_->script.push_back({eKey, grave, KeyEvent(EventType::KeyUp, 'E', 0x12)});
     bool ctrlShiftSeen = false;
     Run();
 
@@ -255,12 +213,12 @@ TEST_F(HostInputTest, TheMouseTheFrameAndLosingTheFocus) {
     display::Event minimized;
     minimized.type = EventType::Minimized;
     minimized.window = Id();
-    script_.push_back({down, up, close, minimized});
+    backend_->script.push_back({down, up, close, minimized});
     // A key held when the focus goes is let go.
     display::Event lost;
     lost.type = EventType::FocusLost;
     lost.window = Id();
-    script_.push_back({KeyEvent(EventType::KeyDown, VK_SHIFT, 0x2A), lost});
+    backend_->script.push_back({KeyEvent(EventType::KeyDown, VK_SHIFT, 0x2A), lost});
     Run();
     const Received* click = nullptr;
     bool closed = false;
@@ -281,7 +239,7 @@ TEST_F(HostInputTest, TheMouseTheFrameAndLosingTheFocus) {
 
 TEST_F(HostInputTest, TheDesktopClipboardIsBridgedBothWays) {
     // Text another program put on the desktop arrives as CF_UNICODETEXT.
-    backend_->desktopClipboard = "from the desktop \xE2\x82\xAC";
+    backend_->clipboard = "from the desktop \xE2\x82\xAC";
     ASSERT_TRUE(OpenClipboard(hwnd_));
     HANDLE data = GetClipboardData(CF_UNICODETEXT);
     ASSERT_NE(data, nullptr);
@@ -297,7 +255,35 @@ TEST_F(HostInputTest, TheDesktopClipboardIsBridgedBothWays) {
     GlobalUnlock(block);
     ASSERT_NE(SetClipboardData(CF_UNICODETEXT, block), nullptr);
     CloseClipboard();
-    EXPECT_EQ(backend_->desktopClipboard, "to the desktop \xC3\xA9");
+    EXPECT_EQ(backend_->clipboard, "to the desktop \xC3\xA9");
+}
+
+// Between an edit control and the other programs of a Linux desktop, lines keep their
+// breaks: the desktop's are LF, an edit control's CR LF. Lines copied elsewhere arrive as
+// lines (not as LF characters drawn as boxes), and lines copied here leave with LF.
+TEST_F(HostInputTest, LinesCrossTheDesktopClipboardWithTheirBreaks) {
+    HWND edit = CreateWindowExW(0, u"Edit", u"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 0, 200,
+                                100, hwnd_, reinterpret_cast<HMENU>(1), nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    const struct {
+        std::string desktop;
+        std::u16string pasted;
+    } cases[] = {
+        {"one\ntwo\n", u"one\r\ntwo\r\n"},
+        {"one\r\ntwo", u"one\r\ntwo"},  // already CR LF: kept, never doubled
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        backend_->clipboard = c.desktop;
+        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u""));
+        SendMessageW(edit, WM_PASTE, 0, 0);
+        EXPECT_EQ(test_support::WindowText(edit), c.pasted);
+    }
+
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"one\r\ntwo"));
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, WM_COPY, 0, 0);
+    EXPECT_EQ(backend_->clipboard, "one\ntwo");
 }
 
 }  // namespace

@@ -14,56 +14,27 @@
 
 #include "Palimp.h"
 #include "display/backend.h"
+#include "support/fake_desktop.h"
+#include "support/messages.h"
 #include "win32/host.h"
 
 namespace {
 
-// A desktop whose input arrives in scripted batches, one batch each time the program
-// waits; it notes where the program put the text input rectangle.
-class ScriptedDesktop final : public display::Backend {
+// A desktop whose input arrives in scripted batches, each event sent to the main window;
+// it notes where the program put the text input rectangle.
+class ScriptedDesktop final : public test_support::FakeDesktop {
 public:
-    std::deque<std::vector<display::Event>> batches;
     RECT inputRect{-1, -1, -1, -1};
 
-    uint64_t MainWindow() const {
-        for (const auto& [id, frame] : frames_)
-            if (!frame.popup) return id;
-        return 0;
-    }
-
     const char* Name() const noexcept override { return "scripted"; }
-    void Present(const display::WindowFrame& frame) override { frames_[frame.id] = frame; }
-    const display::WindowFrame* LastFrame(uint64_t id) const noexcept override {
-        auto it = frames_.find(id);
-        return it == frames_.end() ? nullptr : &it->second;
-    }
-    void Destroy(uint64_t id) override { frames_.erase(id); }
-    bool Position(uint64_t id, int& x, int& y) const noexcept override {
-        auto it = frames_.find(id);
-        if (it == frames_.end()) return false;
-        x = it->second.x;
-        y = it->second.y;
-        return true;
-    }
-    bool HasRealInput() const noexcept override { return true; }
-    bool GetClipboardText(std::string&) override { return false; }
-    bool SetClipboardText(const std::string&) override { return true; }
     void SetTextInputRect(uint64_t, int x, int y, int width, int height) override {
         inputRect = RECT{x, y, x + width, y + height};
     }
-    bool WaitEvents(int, display::EventSink& sink) override {
-        if (batches.empty()) return false;
-        std::vector<display::Event> batch = std::move(batches.front());
-        batches.pop_front();
-        for (display::Event& e : batch) {
-            e.window = MainWindow();
-            sink.OnEvent(e);
-        }
-        return true;
+    bool WaitEvents(int timeoutMs, display::EventSink& sink) override {
+        if (!script.empty())
+            for (display::Event& e : script.front()) e.window = MainWindow();
+        return FakeDesktop::WaitEvents(timeoutMs, sink);
     }
-
-private:
-    std::map<uint64_t, display::WindowFrame> frames_;
 };
 
 display::Event Editing(const char* text, int cursor) {
@@ -124,7 +95,7 @@ protected:
             SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Listen)));
         ::SetFocus(edit);
         ::SendMessageW(edit, EM_SETSEL, 2, 2);
-        Pump();
+        test_support::PumpMessages();
     }
     void TearDown() override {
         if (palimp_.m_hWnd) {
@@ -156,14 +127,7 @@ protected:
     // Lets the program wait once (the next batch arrives) and handle what came.
     void Step() {
         WaitMessage();
-        Pump();
-    }
-    static void Pump() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        test_support::PumpMessages();
     }
     std::u16string Text() const {
         CString text;
@@ -198,9 +162,9 @@ TEST_F(InputMethodTest, ACompositionShowsAtTheCaretAndItsResultIsTypedAndUndoabl
     ClientToScreen(palimp_.m_hWnd, &caret);
 
     // "ni" typed into a Chinese input method: its keys go to the input method.
-    desktop_->batches.push_back({KeyEvent(true, 'N', 0x31), Editing("n", 1)});
-    desktop_->batches.push_back({KeyEvent(false, 'N', 0x31), KeyEvent(true, 'I', 0x17),
-                                 Editing("ni", 2), KeyEvent(false, 'I', 0x17)});
+    desktop_->script.push_back({KeyEvent(true, 'N', 0x31), Editing("n", 1)});
+    desktop_->script.push_back({KeyEvent(false, 'N', 0x31), KeyEvent(true, 'I', 0x17),
+                                Editing("ni", 2), KeyEvent(false, 'I', 0x17)});
     Step();
     Step();
     EXPECT_EQ(Text(), u"ab") << "no key of the composition reached the control";
@@ -234,10 +198,10 @@ TEST_F(InputMethodTest, ACompositionShowsAtTheCaretAndItsResultIsTypedAndUndoabl
     EXPECT_GT(ink, 10) << "the letters of the composition";
 
     // Converted, then committed with Space (which goes to the input method too).
-    desktop_->batches.push_back({Editing("\xE4\xBD\xA0\xE5\xA5\xBD", 2)});  // 你好
-    desktop_->batches.push_back({KeyEvent(true, VK_SPACE, 0x39),
-                                 Committed("\xE4\xBD\xA0\xE5\xA5\xBD"),
-                                 KeyEvent(false, VK_SPACE, 0x39), Editing("", 0)});
+    desktop_->script.push_back({Editing("\xE4\xBD\xA0\xE5\xA5\xBD", 2)});  // 你好
+    desktop_->script.push_back({KeyEvent(true, VK_SPACE, 0x39),
+                                Committed("\xE4\xBD\xA0\xE5\xA5\xBD"),
+                                KeyEvent(false, VK_SPACE, 0x39), Editing("", 0)});
     Step();
     Step();
     EXPECT_EQ(Text(), u"ab\u4F60\u597D");
@@ -257,8 +221,8 @@ TEST_F(InputMethodTest, ACompositionShowsAtTheCaretAndItsResultIsTypedAndUndoabl
 
     // An emoji committed from the input method stays whole through undo and redo.
     palimp_.SendMessage(EM_SETSEL, 0, 2);  // over a selection: one replacement
-    desktop_->batches.push_back({Editing("\xF0\x9F\x98\x80", 1)});
-    desktop_->batches.push_back({Committed("\xF0\x9F\x98\x80")});
+    desktop_->script.push_back({Editing("\xF0\x9F\x98\x80", 1)});
+    desktop_->script.push_back({Committed("\xF0\x9F\x98\x80")});
     Step();
     Step();
     EXPECT_EQ(Text(), u"\U0001F600\u4F60\u597D");
@@ -269,9 +233,9 @@ TEST_F(InputMethodTest, ACompositionShowsAtTheCaretAndItsResultIsTypedAndUndoabl
 }
 
 TEST_F(InputMethodTest, AGivenUpCompositionTypesNothing) {
-    desktop_->batches.push_back({KeyEvent(true, 'K', 0x25), Editing("k", 1)});
-    desktop_->batches.push_back({KeyEvent(false, 'K', 0x25), KeyEvent(true, VK_ESCAPE, 0x01),
-                                 Editing("", 0), KeyEvent(false, VK_ESCAPE, 0x01)});
+    desktop_->script.push_back({KeyEvent(true, 'K', 0x25), Editing("k", 1)});
+    desktop_->script.push_back({KeyEvent(false, 'K', 0x25), KeyEvent(true, VK_ESCAPE, 0x01),
+                                Editing("", 0), KeyEvent(false, VK_ESCAPE, 0x01)});
     Step();
     Step();
     EXPECT_EQ(Text(), u"ab");

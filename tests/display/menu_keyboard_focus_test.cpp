@@ -8,6 +8,7 @@
 #include <map>
 
 #include "display/backend.h"
+#include "support/fake_desktop.h"
 #include "win32/host.h"
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 // of events and, when asked, gives it to the menu's own window in the same
 // batch; the next batch notes whether the menu is still open and closes it with
 // Esc.
-class DesktopMovingTheFocus final : public display::Backend {
+class DesktopMovingTheFocus final : public test_support::FakeDesktop {
 public:
     explicit DesktopMovingTheFocus(bool toOwnPopup) : toOwnPopup_(toOwnPopup) {}
 
@@ -24,16 +25,6 @@ public:
     bool focusMoved = false;
 
     const char* Name() const noexcept override { return "moves-the-focus"; }
-    void Present(const display::WindowFrame& frame) override { frames_[frame.id] = frame; }
-    const display::WindowFrame* LastFrame(uint64_t id) const noexcept override {
-        auto it = frames_.find(id);
-        return it == frames_.end() ? nullptr : &it->second;
-    }
-    void Destroy(uint64_t id) override { frames_.erase(id); }
-    bool Position(uint64_t, int&, int&) const noexcept override { return false; }
-    bool HasRealInput() const noexcept override { return true; }
-    bool GetClipboardText(std::string&) override { return false; }
-    bool SetClipboardText(const std::string&) override { return true; }
 
     bool WaitEvents(int, display::EventSink& sink) override {
         HWND menu = FindWindowW(u"#32768", nullptr);
@@ -41,14 +32,14 @@ public:
         display::Event e;
         if (!focusMoved) {
             focusMoved = true;
-            for (const auto& [id, frame] : frames_)
+            for (const auto& [id, frame] : frames)
                 if (!frame.popup) {
                     e.type = display::EventType::FocusLost;
                     e.window = id;
                     sink.OnEvent(e);
                 }
             if (toOwnPopup_)
-                for (const auto& [id, frame] : frames_)
+                for (const auto& [id, frame] : frames)
                     if (frame.popup) {
                         e.type = display::EventType::FocusGained;
                         e.window = id;
@@ -68,7 +59,6 @@ public:
 
 private:
     bool toOwnPopup_;
-    std::map<uint64_t, display::WindowFrame> frames_;
 };
 
 TEST(MenuKeyboardFocus, TheMenuClosesOnlyWhenTheKeyboardLeavesTheProgram) {

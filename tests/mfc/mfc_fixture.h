@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "win32/host.h"
+#include "support/framework.h"
 
 namespace mfc_test {
 
@@ -51,11 +52,7 @@ protected:
         SendInput(2, inputs, sizeof(INPUT));
     }
     // Runs the framework's pump until the queue is empty.
-    static void PumpAll() {
-        MSG msg;
-        for (int i = 0; i < 1000 && PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE); ++i)
-            if (!AfxPumpMessage()) break;
-    }
+    static void PumpAll() { test_support::PumpFrameworkMessages(); }
     static CString TextOf(HWND hwnd) {
         CString text;
         CWnd::FromHandle(hwnd)->GetWindowText(text);

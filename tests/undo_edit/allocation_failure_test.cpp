@@ -48,11 +48,7 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-std::string CaseName(std::string name) {
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-}
+using test_support::CaseName;
 
 constexpr DWORD kMulti = PalimpTest::kMultiLine;
 constexpr DWORD kSingle = PalimpTest::kSingleLine;

@@ -89,10 +89,7 @@ TEST_P(GroupTest, EverythingInTheGroupIsOneStep) {
 
 INSTANTIATE_TEST_SUITE_P(Groups, GroupTest, ::testing::ValuesIn(kGroupCases),
                          [](const ::testing::TestParamInfo<GroupCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
+                             return test_support::CaseName(info.param.name);
                          });
 
 TEST_F(PalimpTest, AnEmptyGroupRecordsNothingAndKeepsThePendingRedo) {

@@ -11,11 +11,7 @@ const std::vector<WORD> kCtrlShift = {VK_CONTROL, VK_SHIFT};
 const std::vector<WORD> kAlt = {VK_MENU};
 const std::vector<WORD> kAltShift = {VK_MENU, VK_SHIFT};
 
-std::string CaseName(std::string name) {
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-}
+using test_support::CaseName;
 
 struct KeyCase {
     const char* name;

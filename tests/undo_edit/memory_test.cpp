@@ -25,11 +25,7 @@ void PrintTo(const ExhaustionCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-std::string CaseName(std::string name) {
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-}
+using test_support::CaseName;
 
 const ExhaustionCase kRecordingCases[] = {
     {"insertion", PalimpTest::kSingleLine, u"abc", 3, 3, [](PalimpTest& t) { t.Char(u'x'); }, 1},

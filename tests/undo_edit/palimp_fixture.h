@@ -17,6 +17,8 @@
 #include "Palimp.h"
 #include "PalimpCommands.h"
 #include "failing_allocator.h"
+#include "support/framework.h"
+#include "support/messages.h"
 
 // A CPalimp that lets the tests see its history and notes the menu window of every idle
 // notification it receives.
@@ -157,40 +159,13 @@ public:
     // false, then nExtraBytes more bytes (an odd size when 1).
     static void SetClipboard(const std::u16string& text, bool bTerminate = true,
                              size_t nExtraBytes = 0) {
-        ASSERT_TRUE(::OpenClipboard(NULL));
-        ::EmptyClipboard();
-        const size_t nBytes = (text.size() + (bTerminate ? 1 : 0)) * sizeof(WCHAR) + nExtraBytes;
-        HGLOBAL hMem = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, nBytes);
-        ASSERT_NE(hMem, nullptr);
-        auto* pData = static_cast<BYTE*>(::GlobalLock(hMem));
-        std::copy(reinterpret_cast<const BYTE*>(text.data()),
-                  reinterpret_cast<const BYTE*>(text.data() + text.size()), pData);
-        for (size_t i = 0; i < nExtraBytes; ++i)
-            pData[text.size() * sizeof(WCHAR) + (bTerminate ? 2 : 0) + i] = 0x41;
-        ::GlobalUnlock(hMem);
-        ::SetClipboardData(CF_UNICODETEXT, hMem);
-        ::CloseClipboard();
+        test_support::SetClipboardUnits(text, bTerminate, nExtraBytes);
     }
 
-    static void EmptyTheClipboard() {
-        ASSERT_TRUE(::OpenClipboard(NULL));
-        ::EmptyClipboard();
-        ::CloseClipboard();
-    }
+    static void EmptyTheClipboard() { test_support::EmptyTheClipboard(); }
 
-    static std::u16string ClipboardText() {
-        std::u16string text;
-        if (!::OpenClipboard(NULL)) return text;
-        HANDLE hData = ::GetClipboardData(CF_UNICODETEXT);
-        if (hData != NULL) {
-            const auto* p = static_cast<const WCHAR*>(::GlobalLock(hData));
-            const size_t nUnits = ::GlobalSize(hData) / sizeof(WCHAR);
-            for (size_t i = 0; p != nullptr && i < nUnits && p[i] != 0; ++i) text.push_back(p[i]);
-            ::GlobalUnlock(hData);
-        }
-        ::CloseClipboard();
-        return text;
-    }
+    // The clipboard's text; empty when it holds none.
+    static std::u16string ClipboardText() { return test_support::ClipboardText(_T("")); }
 
     // Sets the state of keys for messages sent directly (not through the queue).
     static void HoldKeys(std::initializer_list<int> keys) {
@@ -201,11 +176,7 @@ public:
 
     // Runs every queued message through the framework's loop (pre-translation, translation,
     // dispatch).
-    static void Pump() {
-        MSG msg;
-        for (int i = 0; i < 10000 && ::PeekMessageW(&msg, NULL, 0, 0, PM_NOREMOVE); ++i)
-            AfxPumpMessage();
-    }
+    static void Pump() { test_support::PumpFrameworkMessages(); }
 
     static INPUT KeyInput(WORD vk, bool bUp) {
         INPUT input = {};

@@ -290,9 +290,8 @@ INSTANTIATE_TEST_SUITE_P(Controls, PropertyTest,
                          ::testing::Combine(::testing::ValuesIn(kConfigs),
                                             ::testing::Range(1u, 31u)),
                          [](const ::testing::TestParamInfo<std::tuple<Config, unsigned>>& info) {
-                             std::string name = std::get<0>(info.param).name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             std::string name =
+                                 test_support::CaseName(std::get<0>(info.param).name);
                              return name + "_seed" + std::to_string(std::get<1>(info.param));
                          });
 
@@ -420,9 +419,8 @@ INSTANTIATE_TEST_SUITE_P(Controls, FeaturePropertyTest,
                          ::testing::Combine(::testing::ValuesIn(kConfigs),
                                             ::testing::Range(1u, 16u)),
                          [](const ::testing::TestParamInfo<std::tuple<Config, unsigned>>& info) {
-                             std::string name = std::get<0>(info.param).name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             std::string name =
+                                 test_support::CaseName(std::get<0>(info.param).name);
                              return name + "_seed" + std::to_string(std::get<1>(info.param));
                          });
 

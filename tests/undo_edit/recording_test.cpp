@@ -75,10 +75,7 @@ TEST_P(TypedCharTest, RecordsWhatTheControlInserts) {
 
 INSTANTIATE_TEST_SUITE_P(Chars, TypedCharTest, ::testing::ValuesIn(kCharCases),
                          [](const ::testing::TestParamInfo<CharCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
+                             return test_support::CaseName(info.param.name);
                          });
 
 TEST_F(PalimpTest, BackspaceWithCountZeroIsIgnoredWhileCtrlIsDown) {
@@ -261,10 +258,7 @@ TEST_P(ClipboardMessageTest, RecordsOnlyWhatTheControlDeletes) {
 INSTANTIATE_TEST_SUITE_P(Messages, ClipboardMessageTest,
                          ::testing::ValuesIn(kClipboardMessageCases),
                          [](const ::testing::TestParamInfo<ClipboardMessageCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
+                             return test_support::CaseName(info.param.name);
                          });
 
 TEST_F(PalimpTest, CutInAReadOnlyControlStillCopies) {
@@ -321,10 +315,7 @@ TEST_P(PasteTest, RecordsTheTextAsTheControlPastesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Clipboard, PasteTest, ::testing::ValuesIn(kPasteCases),
                          [](const ::testing::TestParamInfo<PasteCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
+                             return test_support::CaseName(info.param.name);
                          });
 
 // With no text on the clipboard the EDIT control replaces the selection by nothing: that

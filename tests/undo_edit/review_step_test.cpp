@@ -126,9 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
     Styles, StepTest,
     ::testing::Combine(::testing::ValuesIn(kStepConfigs), ::testing::Range(1u, 16u)),
     [](const ::testing::TestParamInfo<std::tuple<StepConfig, unsigned>>& info) {
-        std::string name = std::get<0>(info.param).name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        std::string name = test_support::CaseName(std::get<0>(info.param).name);
         return name + "_seed" + std::to_string(std::get<1>(info.param));
     });
 

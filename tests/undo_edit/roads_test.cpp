@@ -286,10 +286,7 @@ TEST_P(RoadTest, HistoryAgreesWithTheTextAtEveryStep) {
 
 INSTANTIATE_TEST_SUITE_P(Roads, RoadTest, ::testing::ValuesIn(RoadCases()),
                          [](const ::testing::TestParamInfo<RoadCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
+                             return test_support::CaseName(info.param.name);
                          });
 
 // EM_UNDO and CEdit::Undo undo one step of the history and say whether they did; EM_CANUNDO and

@@ -115,10 +115,7 @@ TEST_P(MergeTest, UndoGoesBackRunByRun) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, MergeTest, ::testing::ValuesIn(kMergeCases),
                          [](const ::testing::TestParamInfo<MergeCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
+                             return test_support::CaseName(info.param.name);
                          });
 
 TEST_F(PalimpTest, WithoutMergingEveryCharacterIsAStep) {

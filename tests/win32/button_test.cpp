@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "win32/host.h"
+#include "support/messages.h"
 
 namespace {
 
@@ -47,13 +48,7 @@ void Send(std::vector<INPUT> inputs) {
     ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
               inputs.size());
 }
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+using test_support::PumpMessages;
 
 class ButtonTest : public ::testing::Test {
 protected:
@@ -87,7 +82,7 @@ protected:
         POINT pt{x, y};
         ClientToScreen(hwnd, &pt);
         SetCursorPos(pt.x, pt.y);
-        Pump();
+        PumpMessages();
     }
 
     HWND parent_ = nullptr;
@@ -97,13 +92,13 @@ TEST_F(ButtonTest, AClickIsAPressAndAReleaseInside) {
     HWND button = Button(BS_PUSHBUTTON);
     CursorAt(button, 10, 10);
     Send({Mouse(MOUSEEVENTF_LEFTDOWN)});
-    Pump();
+    PumpMessages();
     EXPECT_EQ(SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED, BST_PUSHED);
     EXPECT_EQ(GetFocus(), button);
     EXPECT_EQ(GetCapture(), button);
     EXPECT_TRUE(Notifications().empty());
     Send({Mouse(MOUSEEVENTF_LEFTUP)});
-    Pump();
+    PumpMessages();
     ASSERT_EQ(Notifications().size(), 1u);
     EXPECT_EQ(Notifications()[0], (std::pair<WORD, WORD>{7, BN_CLICKED}));
     EXPECT_EQ(StatesAtClick()[0] & BST_PUSHED, 0);  // released before the parent hears
@@ -112,14 +107,14 @@ TEST_F(ButtonTest, AClickIsAPressAndAReleaseInside) {
     // Pressed inside, dragged out: not pushed while outside, and no click on release.
     Notifications().clear();
     Send({Mouse(MOUSEEVENTF_LEFTDOWN)});
-    Pump();
+    PumpMessages();
     CursorAt(button, 150, 100);
     EXPECT_EQ(SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
     CursorAt(button, 5, 5);
     EXPECT_EQ(SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED, BST_PUSHED);
     CursorAt(button, 150, 100);
     Send({Mouse(MOUSEEVENTF_LEFTUP)});
-    Pump();
+    PumpMessages();
     EXPECT_TRUE(Notifications().empty());
     EXPECT_EQ(SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
 }
@@ -133,13 +128,13 @@ TEST_F(ButtonTest, BmClickAndSpaceClick) {
 
     Notifications().clear();
     Send({Key(VK_SPACE)});
-    Pump();
+    PumpMessages();
     EXPECT_EQ(SendMessageW(button, BM_GETSTATE, 0, 0), BST_PUSHED | BST_FOCUS);
     Send({Key(VK_SPACE)});  // autorepeat changes nothing
-    Pump();
+    PumpMessages();
     EXPECT_TRUE(Notifications().empty());
     Send({Key(VK_SPACE, true)});
-    Pump();
+    PumpMessages();
     EXPECT_EQ(Notifications().size(), 1u);
     EXPECT_EQ(SendMessageW(button, BM_GETSTATE, 0, 0), BST_FOCUS);
 
@@ -147,11 +142,11 @@ TEST_F(ButtonTest, BmClickAndSpaceClick) {
     Notifications().clear();
     HWND other = Button(BS_PUSHBUTTON, u"other", 8, 150);
     Send({Key(VK_SPACE)});
-    Pump();
+    PumpMessages();
     SetFocus(other);
     EXPECT_EQ(SendMessageW(button, BM_GETSTATE, 0, 0), 0);
     Send({Key(VK_SPACE, true)});
-    Pump();
+    PumpMessages();
     EXPECT_TRUE(Notifications().empty());
 }
 

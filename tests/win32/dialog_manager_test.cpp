@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/messages.h"
 #include "win32/dialog_template_builder.h"
 #include "win32/host.h"
 
@@ -185,15 +186,7 @@ protected:
     }
 
     // A modeless dialog's own loop: every waiting message through IsDialogMessageW.
-    static void Pump(HWND dlg) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!IsDialogMessageW(dlg, &msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-        }
-    }
+    static void Pump(HWND dlg) { test_support::PumpDialogMessages(dlg); }
 
     static RECT DialogUnits(HWND dlg, RECT r) {
         EXPECT_TRUE(MapDialogRect(dlg, &r));

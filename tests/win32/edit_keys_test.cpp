@@ -9,6 +9,7 @@
 
 #include "win32/dialog_template_builder.h"
 #include "win32/edit_test_fixture.h"
+#include "support/messages.h"
 
 namespace {
 
@@ -240,13 +241,7 @@ void Press(std::vector<INPUT>& inputs, WORD vk, bool up) {
     inputs.push_back(in);
 }
 
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+using test_support::PumpMessages;
 
 TEST_F(EditKeyBehaviour, RealInputTypesSelectsAndLeavesTheBoxOfCtrlBackspace) {
     HWND edit = MakeEdit(ES_AUTOHSCROLL);
@@ -266,7 +261,7 @@ TEST_F(EditKeyBehaviour, RealInputTypesSelectsAndLeavesTheBoxOfCtrlBackspace) {
     Press(inputs, VK_SHIFT, true);
     ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
               inputs.size());
-    Pump();
+    PumpMessages();
     EXPECT_EQ(TextOf(edit), u"hi\x7F");
     EXPECT_EQ(SelOf(edit), (Selection{0, 3}));
 
@@ -274,7 +269,7 @@ TEST_F(EditKeyBehaviour, RealInputTypesSelectsAndLeavesTheBoxOfCtrlBackspace) {
     Press(inputs, VK_DELETE, false);
     Press(inputs, VK_DELETE, true);
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    Pump();
+    PumpMessages();
     EXPECT_EQ(TextOf(edit), u"");
 }
 
@@ -303,15 +298,7 @@ TEST_F(EditKeyBehaviour, EnterTabAndTheirCtrlFormsInADialog) {
     HWND dlg = CreateDialogIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),
                                           nullptr, RecordingDialogProc, 0);
     ASSERT_NE(dlg, nullptr);
-    auto pump = [dlg] {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!IsDialogMessageW(dlg, &msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-        }
-    };
+    auto pump = [dlg] { test_support::PumpDialogMessages(dlg); };
     auto press = [](WORD key, bool ctrl) {
         std::vector<INPUT> inputs;
         if (ctrl) Press(inputs, VK_CONTROL, false);

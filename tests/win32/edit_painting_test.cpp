@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "win32/edit_test_fixture.h"
+#include "support/messages.h"
 
 namespace {
 
@@ -298,13 +299,7 @@ TEST_F(EditPainting, LineScrollAndTheWheelMoveTheView) {
     EXPECT_FALSE(SendMessageW(single, EM_LINESCROLL, 1, 1));
 }
 
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+using test_support::PumpMessages;
 
 LPARAM At(POINT pt) {
     return MAKELPARAM(pt.x, pt.y + 2);
@@ -315,32 +310,32 @@ TEST_F(EditPainting, MouseClickDragShiftClickAndDoubleClick) {
     ASSERT_NE(GetFocus(), edit);
 
     PostMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON, At(PosOf(edit, 3)));
-    Pump();
+    PumpMessages();
     EXPECT_EQ(GetFocus(), edit);
     EXPECT_EQ(SelOf(edit), (Selection{3, 3}));
     EXPECT_EQ(GetCapture(), edit);
 
     PostMessageW(edit, WM_MOUSEMOVE, MK_LBUTTON, At(PosOf(edit, 8)));
-    Pump();
+    PumpMessages();
     EXPECT_EQ(SelOf(edit), (Selection{3, 8}));
     PostMessageW(edit, WM_MOUSEMOVE, MK_LBUTTON, At(PosOf(edit, 1)));  // back past the anchor
     PostMessageW(edit, WM_LBUTTONUP, 0, At(PosOf(edit, 1)));
-    Pump();
+    PumpMessages();
     EXPECT_EQ(SelOf(edit), (Selection{1, 3}));
     EXPECT_EQ(GetCapture(), nullptr);
 
     PostMessageW(edit, WM_MOUSEMOVE, 0, At(PosOf(edit, 12)));  // no button: no selecting
-    Pump();
+    PumpMessages();
     EXPECT_EQ(SelOf(edit), (Selection{1, 3}));
 
     PostMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, At(PosOf(edit, 10)));
     PostMessageW(edit, WM_LBUTTONUP, MK_SHIFT, At(PosOf(edit, 10)));
-    Pump();
+    PumpMessages();
     EXPECT_EQ(SelOf(edit), (Selection{3, 10}));  // extended from the anchor
 
     PostMessageW(edit, WM_LBUTTONDBLCLK, MK_LBUTTON, At(PosOf(edit, 7)));
     PostMessageW(edit, WM_LBUTTONUP, 0, At(PosOf(edit, 7)));
-    Pump();
+    PumpMessages();
     EXPECT_EQ(SelOf(edit), (Selection{6, 10}));
 
     // On the right half of a word's last letter: still that word.
@@ -349,7 +344,7 @@ TEST_F(EditPainting, MouseClickDragShiftClickAndDoubleClick) {
     SendMessageW(edit, EM_SETSEL, 0, 0);
     PostMessageW(edit, WM_LBUTTONDBLCLK, MK_LBUTTON, At(lastHalf));
     PostMessageW(edit, WM_LBUTTONUP, 0, At(lastHalf));
-    Pump();
+    PumpMessages();
     EXPECT_EQ(SelOf(edit), (Selection{6, 10}));
 }
 
@@ -370,7 +365,7 @@ TEST_F(EditPainting, RealMouseInputPlacesTheCaretAndDragsASelection) {
     POINT at = screenOf(6);
     SetCursorPos(at.x, at.y);
     button(MOUSEEVENTF_LEFTDOWN);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(GetFocus(), edit);
     EXPECT_EQ(SelOf(edit), (Selection{6, 6}));
     at = screenOf(10);
@@ -380,7 +375,7 @@ TEST_F(EditPainting, RealMouseInputPlacesTheCaretAndDragsASelection) {
     move.mi.dwFlags = MOUSEEVENTF_MOVE;
     SendInput(1, &move, sizeof move);
     button(MOUSEEVENTF_LEFTUP);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(SelOf(edit), (Selection{6, 10}));
     EXPECT_EQ(GetCapture(), nullptr);
 }

@@ -35,13 +35,7 @@ LRESULT FirstVisible(HWND edit) {
     return SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
 }
 
-void Pump() {
-    MSG msg{};
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+using test_support::PumpMessages;
 
 void Mouse(DWORD flags, POINT at) {
     SetCursorPos(at.x, at.y);
@@ -175,11 +169,11 @@ TEST_F(EditScrollBars, TheMouseWorksTheBarThroughTheLoop) {
     // A click on the lower arrow scrolls a line, one on the upper arrow back.
     Mouse(MOUSEEVENTF_LEFTDOWN, OnVerticalBar(edit, client.bottom - arrow / 2));
     Mouse(MOUSEEVENTF_LEFTUP, OnVerticalBar(edit, client.bottom - arrow / 2));
-    Pump();
+    PumpMessages();
     EXPECT_EQ(FirstVisible(edit), 1);
     Mouse(MOUSEEVENTF_LEFTDOWN, OnVerticalBar(edit, arrow / 2));
     Mouse(MOUSEEVENTF_LEFTUP, OnVerticalBar(edit, arrow / 2));
-    Pump();
+    PumpMessages();
     EXPECT_EQ(FirstVisible(edit), 0);
     EXPECT_EQ(GetCapture(), nullptr) << "the press ended";
 
@@ -187,7 +181,7 @@ TEST_F(EditScrollBars, TheMouseWorksTheBarThroughTheLoop) {
     const int page = static_cast<int>(InfoOf(edit, SB_VERT).nPage);
     Mouse(MOUSEEVENTF_LEFTDOWN, OnVerticalBar(edit, client.bottom - arrow - 2));
     Mouse(MOUSEEVENTF_LEFTUP, OnVerticalBar(edit, client.bottom - arrow - 2));
-    Pump();
+    PumpMessages();
     EXPECT_EQ(FirstVisible(edit), page);
 
     // The thumb dragged to the bottom of the track shows the last page.
@@ -198,7 +192,7 @@ TEST_F(EditScrollBars, TheMouseWorksTheBarThroughTheLoop) {
     Mouse(MOUSEEVENTF_MOVE, OnVerticalBar(edit, thumbMiddle + (client.bottom - 2 * arrow) / 2));
     Mouse(MOUSEEVENTF_MOVE, OnVerticalBar(edit, client.bottom + 50));
     Mouse(MOUSEEVENTF_LEFTUP, OnVerticalBar(edit, client.bottom + 50));
-    Pump();
+    PumpMessages();
     EXPECT_EQ(FirstVisible(edit), 60 - page);
     EXPECT_EQ(InfoOf(edit, SB_VERT).nPos, 60 - page);
 }

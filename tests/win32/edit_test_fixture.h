@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <win32/host.h>
 
+#include "support/messages.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -46,12 +48,7 @@ inline LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 }
 
 inline std::u16string TextOf(HWND edit) {
-    const auto length = SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0);
-    std::u16string text(static_cast<size_t>(length) + 1, u'?');
-    const auto copied =
-        SendMessageW(edit, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(copied));
-    return text;
+    return test_support::WindowText(edit);
 }
 
 struct Selection {
@@ -71,41 +68,12 @@ inline void PrintTo(const Selection& s, std::ostream* os) {
     *os << "[" << s.start << ", " << s.end << ")";
 }
 
-// Puts units on the clipboard as CF_UNICODETEXT, with or without a terminating NUL.
-inline void SetClipboardUnits(const std::u16string& units, bool terminated = true) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    const size_t count = units.size() + (terminated ? 1 : 0);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, count * sizeof(WCHAR));
-    ASSERT_NE(memory, nullptr);
-    auto* p = static_cast<WCHAR*>(GlobalLock(memory));
-    std::memcpy(p, units.data(), units.size() * sizeof(WCHAR));
-    if (terminated) p[units.size()] = 0;
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-}
-
-inline void EmptyTheClipboard() {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    CloseClipboard();
-}
+using test_support::EmptyTheClipboard;
+using test_support::SetClipboardUnits;
 
 // The clipboard's text, or "<none>" when it holds no CF_UNICODETEXT.
 inline std::u16string ClipboardText() {
-    if (!OpenClipboard(nullptr)) return u"<not open>";
-    std::u16string text = u"<none>";
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        const auto* p = static_cast<const WCHAR*>(GlobalLock(data));
-        const size_t capacity = GlobalSize(data) / sizeof(WCHAR);
-        size_t n = 0;
-        while (n < capacity && p[n]) ++n;
-        text.assign(p, n);
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
+    return test_support::ClipboardText(u"<none>");
 }
 
 // Sets which of Shift, Ctrl and Alt are down for the messages that follow.

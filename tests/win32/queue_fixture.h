@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "support/messages.h"
 #include "win32/host.h"
 
 namespace queue_test {
@@ -114,13 +115,7 @@ protected:
     }
 
     // The whole loop: retrieve, translate, dispatch.
-    static void Pump() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
+    static void Pump() { test_support::PumpMessages(); }
 
     // The logged messages of the given numbers, in order.
     static std::vector<queue_test::Logged> Picked(std::initializer_list<UINT> messages) {
