@@ -372,6 +372,29 @@ TEST_F(PalimpTest, ANarrowSingleLineKeepsWhatFitsAndRecordsThat) {
     EXPECT_EQ(Text(), kept);
 }
 
+// Without ES_AUTOVSCROLL a multi-line control takes no line it cannot show: the Enter, the
+// paste or the replacement it refuses is recorded as nothing.
+TEST_F(PalimpTest, LinesTheControlCannotShowAreNotRecorded) {
+    Create(kMultiLine & ~ES_AUTOVSCROLL, u"");
+    ::SetWindowPos(m_hEdit, NULL, 0, 0, 300, 40, SWP_NOMOVE | SWP_NOZORDER);
+    int taken = 0;
+    for (; taken < 20; ++taken) {
+        const std::u16string before = Text();
+        Char(u'\r');
+        if (Text() == before) break;
+    }
+    ASSERT_LT(taken, 20);
+    ASSERT_GT(taken, 0);
+    EXPECT_EQ(m_palimp.UndoDepth(), static_cast<size_t>(taken));
+    const std::u16string full = Text();
+    ExpectStep([&] { Char(u'\r'); }, full);
+    SetClipboard(u"a\r\nb");
+    ExpectStep([&] { Send(WM_PASTE); }, full);
+    ExpectStep([&] { Send(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(u"x\r\ny")); }, full);
+    Send(WM_UNDO);  // the last line break taken is the step on top
+    EXPECT_EQ(Text().size(), full.size() - 2);
+}
+
 TEST_F(PalimpTest, PasteOverASelectionIsOneReplacement) {
     Create(kSingleLine, u"hello");
     SetClipboard(u"J");
