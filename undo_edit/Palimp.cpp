@@ -779,12 +779,14 @@ BOOL CPalimp::GetRedoStep(int nIndex, CStep& step) const {
 
 void CPalimp::BeginUndoGroup() {
     if (m_nGroupDepth++ > 0) return;
+    m_pRun = nullptr;  // typing in the group does not continue a run from before it
     GetSelection(m_nGroupSelStart, m_nGroupSelEnd);
     m_history.SetGroupBase(m_history.GetUndoStack().size());
 }
 
 void CPalimp::EndUndoGroup() noexcept {
     if (m_nGroupDepth == 0 || --m_nGroupDepth > 0) return;
+    m_pRun = nullptr;
     const size_t nBase = m_history.GetGroupBase();
     m_history.SetGroupBase(static_cast<size_t>(-1));
     const auto& undo = m_history.GetUndoStack();

@@ -83,6 +83,17 @@ const MergeCase kMergeCases[] = {
          t.Type(u"c");
      },
      {u"ab", u""}},
+    {"a group neither continues nor is continued by a run",
+     u"",
+     [](PalimpTest& t) {
+         t.Type(u"ab");
+         {
+             CPalimp::CUndoGroup group(t.m_palimp);
+             t.Type(u"cd");
+         }
+         t.Type(u"ef");
+     },
+     {u"abcd", u"ab", u""}},
     {"a pause ends a run",
      u"",
      [](PalimpTest& t) {
