@@ -95,10 +95,12 @@ public:
         ReportMonitors();
         FlushKey();
         // The desktop gave the keyboard to another program (not to one of our own windows
-        // in the same batch of events): an open menu closes, as on deactivation.
+        // in the same batch of events): an open menu closes, as on deactivation, and a
+        // composition is given up.
         if (focusLeft_) {
             focusLeft_ = false;
             EndMenu();
+            ImeCancel();  // the input method goes with the keyboard
         }
         return true;
     }
@@ -175,7 +177,6 @@ public:
                 break;
             case display::EventType::FocusLost:
                 if (w && !IsPopupWindow(w)) focusLeft_ = true;
-                if (w && !IsPopupWindow(w)) ImeCancel();
                 ReleaseKeys();
                 break;
             case display::EventType::Minimized:
