@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -661,6 +662,61 @@ TEST_F(EditClass, BadArgumentsGetDefinedAnswers) {
     EXPECT_EQ(TextOf(edit), u"hlo");
     EXPECT_TRUE(SendMessageW(edit, WM_SETTEXT, 0, 0));
     EXPECT_EQ(TextOf(edit), u"");
+}
+
+// Extreme arguments to the messages that scroll, place or measure: the text never changes,
+// the selection stays inside the text, the first visible line is a line of the text, and
+// the sanitizer build sees no overflow or read out of bounds.
+TEST_F(EditClass, ExtremeArgumentsKeepTheControlConsistent) {
+    constexpr LPARAM kMin = static_cast<LPARAM>(INT_MIN);
+    constexpr LPARAM kMax = static_cast<LPARAM>(INT_MAX);
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    } calls[] = {
+        {EM_LINESCROLL, static_cast<WPARAM>(kMin), kMin},
+        {EM_LINESCROLL, static_cast<WPARAM>(kMax), kMax},
+        {EM_LINESCROLL, 0, -1},
+        {EM_SETSEL, static_cast<WPARAM>(kMax), kMin},
+        {EM_SETSEL, static_cast<WPARAM>(-2), -3},
+        {EM_CHARFROMPOS, 0, MAKELPARAM(0x8000, 0x8000)},
+        {EM_CHARFROMPOS, 0, MAKELPARAM(0x7FFF, 0x7FFF)},
+        {EM_POSFROMCHAR, static_cast<WPARAM>(-1), 0},
+        {EM_LINEINDEX, static_cast<WPARAM>(kMax), 0},
+        {EM_LINELENGTH, static_cast<WPARAM>(kMax), 0},
+        {EM_LINEFROMCHAR, static_cast<WPARAM>(kMax), 0},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, 0x8000), MAKELPARAM(20, 20)},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, 0x7FFF), MAKELPARAM(20, 20)},
+        {WM_LBUTTONDOWN, 0, MAKELPARAM(0x8000, 0x8000)},
+        {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(0x7FFF, 0x7FFF)},
+        {WM_LBUTTONUP, 0, MAKELPARAM(0x7FFF, 0x7FFF)},
+        {WM_LBUTTONDBLCLK, 0, MAKELPARAM(0x8000, 0x7FFF)},
+        {EM_SCROLLCARET, 0, 0},
+        {EM_LIMITTEXT, static_cast<WPARAM>(-1), 0},
+        {WM_SIZE, 0, MAKELPARAM(0, 0)},
+        {EM_SCROLLCARET, 0, 0},
+    };
+    const char16_t* text = u"one two\r\nthree\r\n\r\nfour five six seven eight nine ten";
+    for (DWORD style : {DWORD{ES_AUTOHSCROLL}, DWORD{ES_MULTILINE},
+                        DWORD{ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL}}) {
+        SCOPED_TRACE(style);
+        HWND edit = MakeEdit(style, text, 80, 30);
+        for (const auto& call : calls) {
+            SCOPED_TRACE(call.message);
+            SendMessageW(edit, call.message, call.wParam, call.lParam);
+            EXPECT_EQ(TextOf(edit), text);
+            const Selection sel = SelOf(edit);
+            EXPECT_LE(sel.start, sel.end);
+            EXPECT_LE(sel.end, std::u16string(text).size());
+            if (style & ES_MULTILINE) {
+                const LRESULT first = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+                EXPECT_GE(first, 0);
+                EXPECT_LT(first, SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
+            }
+        }
+        DestroyWindow(edit);
+    }
 }
 
 TEST_F(EditClass, SetTextFindsTheEndWhereverTheTextStartsAndEnds) {
