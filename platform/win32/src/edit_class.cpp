@@ -844,13 +844,19 @@ LRESULT GetText(const EditTextModel& model, WPARAM wParam, LPARAM lParam) noexce
 }
 
 // The length of a NUL-terminated text that a message brings. It reads no unit after the NUL, for
-// the caller's string may end where its memory does: four units a round, each read only once the
-// one before it has proved not to end the text.
+// the caller's string may end where its memory does: each unit is read only once the one before
+// it has proved not to end the text, eight to a round.
 size_t TextLength(const WCHAR* text) noexcept {
-    const WCHAR* p = text;
-    while (p[0] != 0 && p[1] != 0 && p[2] != 0 && p[3] != 0) p += 4;
-    while (*p != 0) ++p;
-    return static_cast<size_t>(p - text);
+    for (size_t n = 0;; n += 8) {
+        if (text[n] == 0) return n;
+        if (text[n + 1] == 0) return n + 1;
+        if (text[n + 2] == 0) return n + 2;
+        if (text[n + 3] == 0) return n + 3;
+        if (text[n + 4] == 0) return n + 4;
+        if (text[n + 5] == 0) return n + 5;
+        if (text[n + 6] == 0) return n + 6;
+        if (text[n + 7] == 0) return n + 7;
+    }
 }
 
 std::u16string_view TextArgument(LPARAM lParam) noexcept {
