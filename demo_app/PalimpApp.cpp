@@ -21,7 +21,7 @@ BOOL CPalimpApp::InitInstance() {
     INITCOMMONCONTROLSEX InitCtrls;
     InitCtrls.dwSize = sizeof(InitCtrls);
     InitCtrls.dwICC = ICC_WIN95_CLASSES;
-    InitCommonControlsEx(&InitCtrls);
+    ::InitCommonControlsEx(&InitCtrls);
 
     CWinApp::InitInstance();
 

@@ -132,18 +132,18 @@ BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int nCm
     WCHAR path[1024] = {};
     const DWORD length = ::GetModuleFileNameW(state.instanceHandle, path, 1024);
     CString fullPath(path, static_cast<int>(length < 1024 ? length : 0));
-    const int slash = fullPath.ReverseFind(u'/') > fullPath.ReverseFind(u'\\')
-                          ? fullPath.ReverseFind(u'/')
-                          : fullPath.ReverseFind(u'\\');
+    const int slash = fullPath.ReverseFind(_T('/')) > fullPath.ReverseFind(_T('\\'))
+                          ? fullPath.ReverseFind(_T('/'))
+                          : fullPath.ReverseFind(_T('\\'));
     CString fileName = fullPath.Mid(slash + 1);
-    const int dot = fileName.ReverseFind(u'.');
+    const int dot = fileName.ReverseFind(_T('.'));
     app->m_strExeName = dot > 0 ? fileName.Left(dot) : fileName;
     app->m_pszExeName = app->m_strExeName;
     if (app->m_pszAppName == nullptr) {
         app->m_strAppName = app->m_strExeName;
         app->m_pszAppName = app->m_strAppName;
     }
-    const int fullDot = fullPath.ReverseFind(u'.');
+    const int fullDot = fullPath.ReverseFind(_T('.'));
     app->m_strHelpFilePath = (fullDot > slash ? fullPath.Left(fullDot) : fullPath) + _T(".chm");
     app->m_pszHelpFilePath = app->m_strHelpFilePath;
     return TRUE;

@@ -135,7 +135,7 @@ INT_PTR CDialog::DoModal() {
         CWnd* pMainWnd = AfxGetMainWnd();
         if (pMainWnd != nullptr && pMainWnd != this) hWndOwner = pMainWnd->m_hWnd;
     }
-    if (hWndOwner != nullptr) hWndOwner = GetAncestor(hWndOwner, GA_ROOT);
+    if (hWndOwner != nullptr) hWndOwner = ::GetAncestor(hWndOwner, GA_ROOT);
     const bool enableOwner = hWndOwner != nullptr && ::IsWindowEnabled(hWndOwner);
     if (enableOwner) ::EnableWindow(hWndOwner, FALSE);
 

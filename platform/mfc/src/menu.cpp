@@ -16,7 +16,7 @@ CMenu* PASCAL CMenu::FromHandle(HMENU hMenu) {
 }
 
 BOOL CMenu::Attach(HMENU hMenu) {
-    if (hMenu == nullptr || m_hMenu != nullptr || !IsMenu(hMenu)) return FALSE;
+    if (hMenu == nullptr || m_hMenu != nullptr || !::IsMenu(hMenu)) return FALSE;
     auto& state = State();
     if (!state.permanentMenus.emplace(hMenu, this).second) return FALSE;
     state.temporaryMenus.Retire(hMenu);

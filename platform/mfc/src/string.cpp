@@ -45,7 +45,7 @@ size_t LengthOf(const WCHAR* psz) noexcept {
 
 bool IsSpace(WCHAR ch) noexcept {
     WORD type = 0;
-    if (!::GetStringTypeW(CT_CTYPE1, &ch, 1, &type)) return ch == u' ' || (ch >= 9 && ch <= 13);
+    if (!::GetStringTypeW(CT_CTYPE1, &ch, 1, &type)) return ch == _T(' ') || (ch >= 9 && ch <= 13);
     return (type & C1_SPACE) != 0;
 }
 
@@ -385,9 +385,9 @@ void Pad(std::basic_string<WCHAR>& out, const std::basic_string<WCHAR>& body, co
     const bool left = c.flags.find('-') != std::string::npos;
     const size_t width = c.width > 0 ? static_cast<size_t>(c.width) : 0;
     const size_t fill = body.size() < width ? width - body.size() : 0;
-    if (!left) out.append(fill, u' ');
+    if (!left) out.append(fill, _T(' '));
     out += body;
-    if (left) out.append(fill, u' ');
+    if (left) out.append(fill, _T(' '));
 }
 
 void AppendNumber(std::basic_string<WCHAR>& out, const Conversion& c, va_list& args) {
@@ -427,7 +427,7 @@ void AppendNumber(std::basic_string<WCHAR>& out, const Conversion& c, va_list& a
 
 void AppendText(std::basic_string<WCHAR>& out, const Conversion& c, va_list& args) {
     std::basic_string<WCHAR> body;
-    if (c.type == u'c' || c.type == u'C') {
+    if (c.type == _T('c') || c.type == _T('C')) {
         const int ch = va_arg(args, int);
         body.push_back(c.narrowText ? static_cast<unsigned char>(ch) : static_cast<WCHAR>(ch));
     } else if (c.narrowText) {
@@ -447,14 +447,14 @@ void AppendText(std::basic_string<WCHAR>& out, const Conversion& c, va_list& arg
 
 // Reads a width or precision: digits, or '*' taken from the arguments.
 int ReadCount(const WCHAR*& p, va_list& args) {
-    if (*p == u'*') {
+    if (*p == _T('*')) {
         ++p;
         return va_arg(args, int);
     }
     int value = 0;
-    for (; *p >= u'0' && *p <= u'9'; ++p) {
+    for (; *p >= _T('0') && *p <= _T('9'); ++p) {
         if (value > 100000) AfxThrowInvalidArgException();
-        value = value * 10 + (*p - u'0');
+        value = value * 10 + (*p - _T('0'));
     }
     return value;
 }
@@ -462,68 +462,69 @@ int ReadCount(const WCHAR*& p, va_list& args) {
 void FormatInto(std::basic_string<WCHAR>& out, const WCHAR* p, va_list& args) {
     if (p == nullptr) AfxThrowInvalidArgException();
     while (*p != 0) {
-        if (*p != u'%') {
+        if (*p != _T('%')) {
             out.push_back(*p++);
             continue;
         }
         ++p;
-        if (*p == u'%') {
+        if (*p == _T('%')) {
             out.push_back(*p++);
             continue;
         }
         Conversion c;
-        for (; *p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0'; ++p)
+        for (; *p == _T('-') || *p == _T('+') || *p == _T(' ') || *p == _T('#') || *p == _T('0');
+             ++p)
             c.flags.push_back(static_cast<char>(*p));
-        if (*p == u'*' || (*p >= u'0' && *p <= u'9')) {
+        if (*p == _T('*') || (*p >= _T('0') && *p <= _T('9'))) {
             c.width = ReadCount(p, args);
             if (c.width < 0) {  // a negative '*' width means left alignment
                 c.flags.push_back('-');
                 c.width = -c.width;
             }
         }
-        if (*p == u'.') {
+        if (*p == _T('.')) {
             ++p;
             c.precision = ReadCount(p, args);
         }
-        if (p[0] == u'I' && p[1] == u'6' && p[2] == u'4') {
+        if (p[0] == _T('I') && p[1] == _T('6') && p[2] == _T('4')) {
             c.bits = 64, p += 3;
-        } else if (p[0] == u'I' && p[1] == u'3' && p[2] == u'2') {
+        } else if (p[0] == _T('I') && p[1] == _T('3') && p[2] == _T('2')) {
             c.bits = 32, p += 3;
-        } else if (p[0] == u'l' && p[1] == u'l') {
+        } else if (p[0] == _T('l') && p[1] == _T('l')) {
             c.bits = 64, p += 2;
-        } else if (*p == u'I' || *p == u'z' || *p == u'j' || *p == u't') {
+        } else if (*p == _T('I') || *p == _T('z') || *p == _T('j') || *p == _T('t')) {
             c.bits = sizeof(void*) * 8, ++p;
-        } else if (*p == u'h') {
+        } else if (*p == _T('h')) {
             c.bits = 16, c.narrowText = true, ++p;
-        } else if (*p == u'l' || *p == u'w') {
+        } else if (*p == _T('l') || *p == _T('w')) {
             ++p;  // 32-bit integers, wide text: the defaults
         }
         c.type = *p;
         if (c.type == 0) AfxThrowInvalidArgException();
         ++p;
         switch (c.type) {
-            case u'S':
-            case u'C':
+            case _T('S'):
+            case _T('C'):
                 c.narrowText = true;
                 [[fallthrough]];
-            case u's':
-            case u'c':
+            case _T('s'):
+            case _T('c'):
                 AppendText(out, c, args);
                 break;
-            case u'd':
-            case u'i':
-            case u'u':
-            case u'x':
-            case u'X':
-            case u'o':
-            case u'e':
-            case u'E':
-            case u'f':
-            case u'g':
-            case u'G':
-            case u'a':
-            case u'A':
-            case u'p':
+            case _T('d'):
+            case _T('i'):
+            case _T('u'):
+            case _T('x'):
+            case _T('X'):
+            case _T('o'):
+            case _T('e'):
+            case _T('E'):
+            case _T('f'):
+            case _T('g'):
+            case _T('G'):
+            case _T('a'):
+            case _T('A'):
+            case _T('p'):
                 AppendNumber(out, c, args);
                 break;
             default:
@@ -665,7 +666,7 @@ CStringW::PXSTR CStringW::GetBufferSetLength(int nLength) {
 void CStringW::ReleaseBuffer(int nNewLength) noexcept {
     const WCHAR* data = Data();
     if (nNewLength < 0)
-        nNewLength = static_cast<int>(std::find(data, data + Capacity(), u'\0') - data);
+        nNewLength = static_cast<int>(std::find(data, data + Capacity(), _T('\0')) - data);
     SetLength(std::min(nNewLength, Capacity()));
 }
 

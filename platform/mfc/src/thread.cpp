@@ -115,7 +115,7 @@ int CWinThread::Run() {
 LRESULT CWinThread::ProcessWndProcException(CException* e, const MSG* pMsg) {
     if (e != nullptr) e->ReportError(MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
     if (pMsg != nullptr && pMsg->message == WM_CREATE) return -1;
-    if (pMsg != nullptr && pMsg->message == WM_PAINT) ValidateRect(pMsg->hwnd, nullptr);
+    if (pMsg != nullptr && pMsg->message == WM_PAINT) ::ValidateRect(pMsg->hwnd, nullptr);
     return 0;
 }
 

@@ -108,7 +108,7 @@ BOOL CWnd::PreTranslateMessage(MSG*) {
 // or at the top-level window.
 BOOL PASCAL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
     if (pMsg == nullptr) return FALSE;
-    for (HWND hWnd = pMsg->hwnd; hWnd != nullptr && IsWindow(hWnd); hWnd = ::GetParent(hWnd)) {
+    for (HWND hWnd = pMsg->hwnd; hWnd != nullptr && ::IsWindow(hWnd); hWnd = ::GetParent(hWnd)) {
         if (CWnd* pWnd = FromHandlePermanent(hWnd);
             pWnd != nullptr && pWnd->PreTranslateMessage(pMsg))
             return TRUE;
@@ -133,7 +133,7 @@ CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd) noexcept {
 }
 
 BOOL CWnd::Attach(HWND hWndNew) {
-    if (hWndNew == nullptr || m_hWnd != nullptr || !IsWindow(hWndNew)) return FALSE;
+    if (hWndNew == nullptr || m_hWnd != nullptr || !::IsWindow(hWndNew)) return FALSE;
     auto& state = State();
     if (!state.permanentWindows.emplace(hWndNew, this).second) return FALSE;
     state.temporaryWindows.Retire(hWndNew);
@@ -606,9 +606,9 @@ void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL) {
 }
 
 BOOL CWnd::OnHelpInfo(HELPINFO*) {
-    const bool modifier = (GetKeyState(VK_SHIFT) & 0x8000) != 0 ||
-                          (GetKeyState(VK_CONTROL) & 0x8000) != 0 ||
-                          (GetKeyState(VK_MENU) & 0x8000) != 0;
+    const bool modifier = (::GetKeyState(VK_SHIFT) & 0x8000) != 0 ||
+                          (::GetKeyState(VK_CONTROL) & 0x8000) != 0 ||
+                          (::GetKeyState(VK_MENU) & 0x8000) != 0;
     if ((GetStyle() & WS_CHILD) != 0 || modifier) return static_cast<BOOL>(Default());
     CWnd* target = AfxGetMainWnd();
     if (target == nullptr || target->m_hWnd == nullptr) target = this;
