@@ -370,3 +370,39 @@ TEST_F(RoadFixture, ChangeMadeOnTheChangeNotificationIsItsOwnStep) {
 }
 
 }  // namespace
+
+namespace {
+
+bool g_bAppendOnChange = false;
+
+// A parent that appends "!" to the control's text each time it hears of a change, once.
+LRESULT CALLBACK AppendingParentProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && g_bAppendOnChange) {
+        g_bAppendOnChange = false;
+        HWND hEdit = reinterpret_cast<HWND>(lParam);
+        const int nLength = ::GetWindowTextLengthW(hEdit);
+        ::SendMessageW(hEdit, EM_SETSEL, static_cast<WPARAM>(nLength), nLength);
+        ::SendMessageW(hEdit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(_T("!")));
+    }
+    return ::DefWindowProcW(hWnd, message, wParam, lParam);
+}
+
+// A change that the parent makes while one of the history's own undo steps is writing the text
+// cannot be placed among the steps: the history is emptied, so that no later undo builds a text
+// that never existed, and recording goes on from there.
+TEST_F(RoadFixture, ChangeMadeWhileAnUndoWritesEmptiesTheHistory) {
+    Create(kSingleLine, u"");
+    Type(u"ab");
+    ::SetWindowLongPtrW(m_hParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AppendingParentProc));
+    g_bAppendOnChange = true;
+    Send(WM_UNDO);
+    g_bAppendOnChange = false;
+    EXPECT_EQ(Text(), u"a!");
+    EXPECT_FALSE(m_palimp.m_history.CanUndo());
+    EXPECT_FALSE(m_palimp.m_history.CanRedo());
+    SetSel(2, 2);
+    Char('c');
+    WalkHistory({u"a!", u"a!c"}, false);
+}
+
+}  // namespace
