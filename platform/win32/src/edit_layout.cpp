@@ -278,8 +278,12 @@ int EditLayout::XOfColumn(const EditMeasure& m, size_t line, size_t column) {
     Prepare(m);
     column = std::min(column, model_.LineLength(line));
     const size_t start = model_.LineStart(line);
-    Boundary at = Seek(m, line, true, column, 0);
-    if (pointValid_ && pointPos_ - pointColumn_ == start && pointColumn_ <= column &&
+    // A column a few units after the kept point (the caret moved on by typing) is reached
+    // from the point, without measuring again the chunks that the typing changed.
+    const bool nearPoint = pointValid_ && pointPos_ - pointColumn_ == start &&
+                           pointColumn_ <= column && column - pointColumn_ <= kChunkUnits;
+    Boundary at = nearPoint ? Boundary{pointColumn_, pointX_} : Seek(m, line, true, column, 0);
+    if (!nearPoint && pointValid_ && pointPos_ - pointColumn_ == start && pointColumn_ <= column &&
         pointColumn_ >= at.column)
         at = Boundary{pointColumn_, pointX_};
     int x = at.x;
