@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "failure.h"
 #include "window_manager.h"
 #include "process_state.h"
 
@@ -32,11 +33,6 @@ struct ClipboardState {
 ClipboardState& State() {
     static ClipboardState state;
     return state;
-}
-
-bool Fail(DWORD error) {
-    SetLastError(error);
-    return false;
 }
 
 void FreeFormats(ClipboardState& s) {

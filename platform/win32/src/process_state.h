@@ -11,7 +11,7 @@ namespace win32::internal {
 
 void ResetProcessState();
 
-// window_manager.cpp: destroys every window and forgets the classes a program registered.
+// window_tree.cpp: destroys every window and forgets the classes a program registered.
 void ForgetWindows();
 // clipboard.cpp: closes the clipboard and frees its data without messages.
 void ResetClipboardState();
