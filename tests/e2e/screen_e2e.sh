@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end on a real screen of a given size: PalimpApp (SDL2 under Xvfb) opens centred
 # on the screen, as the program's state file and the X server both show; Alt+Space opens
-# the system menu below the caption, and its Move moves the window with the arrow keys.
+# the system menu below the caption, and its Move moves the window with the arrow keys;
+# Alt alone, then Down, opens it too.
 #
 # Usage: screen_e2e.sh PATH/TO/PalimpApp WIDTHxHEIGHT
 set -euo pipefail
@@ -127,6 +128,25 @@ done
 [ "$(grep -P "^window\tEdit\t" "$state" | cut -f3,6)" = "$texts_before" ] ||
     fail "keys of the move reached the edit controls"
 echo "ok: Move with the arrows and Enter moves the window, no key reaches the edits"
+
+# Alt pressed and released alone, then Down: the system menu opens; Esc closes it.
+xdotool key --delay 30 alt
+xdotool key --delay 30 Down
+opened=""
+for _ in $(seq 100); do
+    grep -qP "^window\t#32768\t" "$state" 2> /dev/null && { opened=1; break; }
+    sleep 0.05
+done
+[ -n "$opened" ] || fail "Alt alone, then Down, opened no menu"
+xdotool key --delay 30 Escape
+for _ in $(seq 100); do
+    grep -qP "^window\t#32768\t" "$state" 2> /dev/null || { opened=""; break; }
+    sleep 0.05
+done
+[ -z "$opened" ] || fail "Esc left the system menu open"
+[ "$(grep -P "^window\tEdit\t" "$state" | cut -f3,6)" = "$texts_before" ] ||
+    fail "keys of the menu reached the edit controls"
+echo "ok: Alt alone, then Down, opens the system menu"
 
 kill "$app_pid" 2> /dev/null || true
 wait "$app_pid" 2> /dev/null || true
