@@ -7,6 +7,9 @@
 #include <memory>
 
 #include <windows.h>
+#include "failure.h"
+
+using win32::internal::Fail;
 
 namespace {
 
@@ -54,13 +57,11 @@ int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteS
                                LPWSTR lpWideCharStr, int cchWideChar) {
     if (lpMultiByteStr == nullptr || cbMultiByte == 0 || cbMultiByte < -1 || cchWideChar < 0 ||
         (cchWideChar > 0 && lpWideCharStr == nullptr)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
+        return Fail(ERROR_INVALID_PARAMETER, 0);
     }
     Converter converter = OpenConverter(CodePage);
     if (converter == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
+        return Fail(ERROR_INVALID_PARAMETER, 0);
     }
     UErrorCode status = U_ZERO_ERROR;
     if ((dwFlags & MB_ERR_INVALID_CHARS) != 0) {
@@ -74,19 +75,16 @@ int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteS
     if (status == U_BUFFER_OVERFLOW_ERROR || status == U_STRING_NOT_TERMINATED_WARNING)
         status = U_ZERO_ERROR;
     if (U_FAILURE(status)) {
-        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
-        return 0;
+        return Fail(ERROR_NO_UNICODE_TRANSLATION, 0);
     }
     if (cchWideChar == 0) return needed;
     if (needed > cchWideChar) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
+        return Fail(ERROR_INSUFFICIENT_BUFFER, 0);
     }
     ucnv_reset(converter.get());
     ucnv_toUChars(converter.get(), lpWideCharStr, cchWideChar, lpMultiByteStr, length, &status);
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) {
-        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
-        return 0;
+        return Fail(ERROR_NO_UNICODE_TRANSLATION, 0);
     }
     return needed;
 }
@@ -101,13 +99,11 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
     if (lpWideCharStr == nullptr || cchWideChar == 0 || cchWideChar < -1 || cbMultiByte < 0 ||
         (cbMultiByte > 0 && lpMultiByteStr == nullptr) ||
         (CodePage == CP_UTF8 && (lpDefaultChar != nullptr || lpUsedDefaultChar != nullptr))) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
+        return Fail(ERROR_INVALID_PARAMETER, 0);
     }
     Converter converter = OpenConverter(CodePage);
     if (converter == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
+        return Fail(ERROR_INVALID_PARAMETER, 0);
     }
     UErrorCode status = U_ZERO_ERROR;
     if (CodePage == CP_UTF8) {
@@ -118,8 +114,7 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
         ucnv_setSubstChars(converter.get(), &substitute, 1, &status);
     }
     if (U_FAILURE(status)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
+        return Fail(ERROR_INVALID_PARAMETER, 0);
     }
     const int length = cchWideChar == -1 ? LengthWithTerminator(lpWideCharStr) : cchWideChar;
     auto convert = [&](char* out, int capacity) {
@@ -133,8 +128,7 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
     };
     const int needed = convert(nullptr, 0);
     if (needed < 0) {
-        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
-        return 0;
+        return Fail(ERROR_NO_UNICODE_TRANSLATION, 0);
     }
     if (lpUsedDefaultChar != nullptr) {
         // A unit was substituted when the text does not come back unchanged.
@@ -152,8 +146,7 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
     }
     if (cbMultiByte == 0) return needed;
     if (needed > cbMultiByte) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
+        return Fail(ERROR_INSUFFICIENT_BUFFER, 0);
     }
     return convert(lpMultiByteStr, cbMultiByte);
 }

@@ -2,12 +2,14 @@
 // classes, which exist from the start, so there is nothing to register.
 #include <commctrl.h>
 #include <windows.h>
+#include "failure.h"
+
+using win32::internal::Fail;
 
 // InitCommonControlsEx: the record's dwSize must be sizeof(INITCOMMONCONTROLSEX).
 BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce) {
     if (!picce || picce->dwSize != sizeof(INITCOMMONCONTROLSEX)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
+        return Fail(ERROR_INVALID_PARAMETER);
     }
     return TRUE;
 }

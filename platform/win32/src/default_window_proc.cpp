@@ -13,6 +13,7 @@
 #include "message_queue.h"
 #include "scroll_bars.h"
 #include "window_manager.h"
+#include "failure.h"
 
 using namespace win32::internal;
 
@@ -304,8 +305,7 @@ LRESULT OnPaint(HWND hwnd) {
 LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     Window* w = FindWindowObject(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE, 0);
     }
     switch (Msg) {
         case WM_NCCREATE:

@@ -19,6 +19,7 @@
 #include "dialog_template.h"
 #include "window_manager.h"
 #include "process_state.h"
+#include "failure.h"
 
 namespace win32::internal {
 namespace {
@@ -545,8 +546,7 @@ bool LoadDialogResource(HINSTANCE instance, LPCWSTR name, DialogTemplate& t) {
     const void* data = loaded ? LockResource(loaded) : nullptr;
     DWORD size = SizeofResource(instance, found);
     if (data == nullptr || !ParseDialogTemplate(data, size, t)) {
-        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
-        return false;
+        return Fail(ERROR_RESOURCE_DATA_NOT_FOUND);
     }
     return true;
 }
@@ -733,12 +733,10 @@ HWND WINAPI CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTe
                                        HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam) {
     DialogTemplate t;
     if (!ParseDialogTemplate(lpTemplate, TemplateExtent(lpTemplate), t)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
+        return Fail(ERROR_INVALID_PARAMETER, nullptr);
     }
     if (hWndParent && !IsWindow(hWndParent)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE, nullptr);
     }
     return CreateFromTemplate(hInstance, t, hWndParent, lpDialogFunc, dwInitParam);
 }
@@ -749,8 +747,7 @@ HWND WINAPI CreateDialogParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND
     DialogTemplate t;
     if (!LoadDialogResource(hInstance, lpTemplateName, t)) return nullptr;
     if (hWndParent && !IsWindow(hWndParent)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE, nullptr);
     }
     return CreateFromTemplate(hInstance, t, hWndParent, lpDialogFunc, dwInitParam);
 }
@@ -778,8 +775,7 @@ INT_PTR WINAPI DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND
 BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult) {
     DialogInfo* info = InfoOf(hDlg);
     if (info == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE);
     }
     info->ended = true;
     info->result = nResult;
@@ -796,8 +792,7 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult) {
 // to the dialog's default handling
 LRESULT WINAPI DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (!IsWindow(hDlg)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE, 0);
     }
     DLGPROC proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(hDlg, DWLP_DLGPROC));
     if (proc) {
@@ -863,8 +858,7 @@ BOOL WINAPI IsDialogMessageW(HWND hDlg, LPMSG lpMsg) {
 // enabled, wrapping around; with hCtl null, the first (or last) one
 HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
     if (!IsWindow(hDlg) || (hCtl && !IsWindow(hCtl))) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE, nullptr);
     }
     std::vector<HWND> controls = Controls(hDlg);
     if (bPrevious) std::reverse(controls.begin(), controls.end());
@@ -882,8 +876,7 @@ HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
 // (from a WS_GROUP control up to the next one), wrapping within the group
 HWND WINAPI GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
     if (!IsWindow(hDlg) || (hCtl && !IsWindow(hCtl))) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE, nullptr);
     }
     std::vector<HWND> controls = Controls(hDlg);
     if (controls.empty()) return nullptr;
@@ -1012,8 +1005,7 @@ UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton) {
 // CheckRadioButton: checks one button of an id range and clears the others
 BOOL WINAPI CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton) {
     if (!IsWindow(hDlg) || nIDFirstButton > nIDLastButton) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
+        return Fail(ERROR_INVALID_PARAMETER);
     }
     for (HWND c : Controls(hDlg)) {
         int id = GetDlgCtrlID(c);

@@ -10,6 +10,9 @@
 #include "message_queue.h"
 #include "window_manager.h"
 #include "process_state.h"
+#include "failure.h"
+
+using win32::internal::Fail;
 
 namespace win32::internal {
 namespace {
@@ -107,8 +110,7 @@ HWND WINAPI SetFocus(HWND hWnd) {
         return old;
     }
     if (FindWindowObject(hWnd) == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE, nullptr);
     }
     if (hWnd == old) return old;
     const HWND top = win32::internal::TopLevelHandle(hWnd);
@@ -139,8 +141,7 @@ HWND WINAPI GetFocus() {
 // active. A stale window fails with null.
 HWND WINAPI SetActiveWindow(HWND hWnd) {
     if (hWnd != nullptr && FindWindowObject(hWnd) == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE, nullptr);
     }
     return win32::internal::ActivateWindow(hWnd, WA_ACTIVE);
 }
@@ -153,8 +154,7 @@ HWND WINAPI GetActiveWindow() {
 // SetForegroundWindow: with one program on the desktop, the same as activating it.
 BOOL WINAPI SetForegroundWindow(HWND hWnd) {
     if (FindWindowObject(hWnd) == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE);
     }
     win32::internal::ActivateWindow(hWnd, WA_ACTIVE);
     return TRUE;
@@ -170,8 +170,7 @@ HWND WINAPI GetForegroundWindow() {
 HWND WINAPI SetCapture(HWND hWnd) {
     win32::internal::FocusState& state = Focus();
     if (hWnd != nullptr && FindWindowObject(hWnd) == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE, nullptr);
     }
     const HWND old = win32::internal::Live(state.capture);
     state.capture = hWnd;

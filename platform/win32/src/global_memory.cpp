@@ -10,6 +10,9 @@
 #include <map>
 
 #include <windows.h>
+#include "failure.h"
+
+using win32::internal::Fail;
 
 namespace {
 
@@ -66,8 +69,7 @@ HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
     const bool moveable = (uFlags & GMEM_MOVEABLE) != 0;
     BYTE* bytes = AllocateBytes(dwBytes, (uFlags & GMEM_ZEROINIT) != 0);
     if (!bytes) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
+        return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
     }
     Block block;
     block.bytes = bytes;
@@ -84,8 +86,7 @@ HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
         table.blocks.emplace(handle, block);
     } catch (...) {  // no memory to list the block: it is not given out
         std::free(bytes);
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
+        return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
     }
     return reinterpret_cast<HGLOBAL>(handle);
 }
@@ -107,8 +108,7 @@ HGLOBAL WINAPI GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
     }
     if (moveable && dwBytes == 0) {
         if (block->locks > 0) {
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-            return nullptr;
+            return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
         }
         block->discarded = true;
         block->size = 0;
@@ -117,8 +117,7 @@ HGLOBAL WINAPI GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
     const bool mayMove =
         moveable ? (block->locks == 0 || (uFlags & GMEM_MOVEABLE)) : (uFlags & GMEM_MOVEABLE) != 0;
     if (dwBytes > block->size && !mayMove) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
+        return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
     }
     if (dwBytes <= block->size && !block->discarded) {
         block->size = dwBytes;
@@ -126,8 +125,7 @@ HGLOBAL WINAPI GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
     }
     BYTE* bytes = AllocateBytes(dwBytes, false);
     if (!bytes) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
+        return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
     }
     const SIZE_T kept = block->discarded ? 0 : block->size;
     std::memcpy(bytes, block->bytes, kept);
@@ -147,8 +145,7 @@ HGLOBAL WINAPI GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
         Table().blocks.emplace(reinterpret_cast<UINT_PTR>(bytes), moved);
     } catch (...) {
         std::free(bytes);
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
+        return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
     }
     std::free(block->bytes);
     Table().blocks.erase(reinterpret_cast<UINT_PTR>(hMem));
@@ -161,8 +158,7 @@ LPVOID WINAPI GlobalLock(HGLOBAL hMem) {
     Block* block = FindOrFail(hMem);
     if (!block) return nullptr;
     if (block->discarded) {
-        SetLastError(ERROR_DISCARDED);
-        return nullptr;
+        return Fail(ERROR_DISCARDED, nullptr);
     }
     if ((block->flags & GMEM_MOVEABLE) && block->locks < GMEM_LOCKCOUNT) ++block->locks;
     return block->bytes;
@@ -174,12 +170,10 @@ BOOL WINAPI GlobalUnlock(HGLOBAL hMem) {
     Block* block = FindOrFail(hMem);
     if (!block) return FALSE;
     if (block->locks == 0) {
-        SetLastError(ERROR_NOT_LOCKED);
-        return FALSE;
+        return Fail(ERROR_NOT_LOCKED);
     }
     if (--block->locks > 0) return TRUE;
-    SetLastError(NO_ERROR);
-    return FALSE;
+    return Fail(NO_ERROR);
 }
 
 // GlobalHandle: the block whose bytes begin at the pointer (as GlobalLock gave it); NULL
@@ -190,8 +184,7 @@ HGLOBAL WINAPI GlobalHandle(LPCVOID pMem) {
             if (block.bytes == pMem) return reinterpret_cast<HGLOBAL>(handle);
         }
     }
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
+    return Fail(ERROR_INVALID_HANDLE, nullptr);
 }
 
 // GlobalSize: the size asked for; 0 for a stale handle (ERROR_INVALID_HANDLE).

@@ -18,6 +18,9 @@
 #include "message_queue.h"
 #include "window_manager.h"
 #include "process_state.h"
+#include "failure.h"
+
+using win32::internal::Fail;
 
 namespace win32::internal {
 namespace {
@@ -570,8 +573,7 @@ SHORT WINAPI GetAsyncKeyState(int vKey) {
 // GetKeyboardState: copies the 256 synchronous key states.
 BOOL WINAPI GetKeyboardState(PBYTE lpKeyState) {
     if (lpKeyState == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
+        return Fail(ERROR_INVALID_PARAMETER);
     }
     std::copy(Input().keys.begin(), Input().keys.end(), lpKeyState);
     return TRUE;
@@ -580,8 +582,7 @@ BOOL WINAPI GetKeyboardState(PBYTE lpKeyState) {
 // SetKeyboardState: replaces the 256 synchronous key states (not the asynchronous ones).
 BOOL WINAPI SetKeyboardState(LPBYTE lpKeyState) {
     if (lpKeyState == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
+        return Fail(ERROR_INVALID_PARAMETER);
     }
     std::copy(lpKeyState, lpKeyState + 256, Input().keys.begin());
     return TRUE;
@@ -591,8 +592,7 @@ BOOL WINAPI SetKeyboardState(LPBYTE lpKeyState) {
 // cbSize must be sizeof(INPUT). Returns how many inputs were queued.
 UINT WINAPI SendInput(UINT cInputs, LPINPUT pInputs, int cbSize) {
     if (cbSize != static_cast<int>(sizeof(INPUT)) || (pInputs == nullptr && cInputs != 0)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
+        return Fail(ERROR_INVALID_PARAMETER, 0);
     }
     win32::internal::Batch batch;
     batch.cursor = win32::internal::CursorPosition();
@@ -615,8 +615,7 @@ UINT WINAPI SendInput(UINT cInputs, LPINPUT pInputs, int cbSize) {
 // GetCursorPos: the cursor in screen coordinates.
 BOOL WINAPI GetCursorPos(LPPOINT lpPoint) {
     if (lpPoint == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
+        return Fail(ERROR_INVALID_PARAMETER);
     }
     *lpPoint = win32::internal::CursorPosition();
     return TRUE;

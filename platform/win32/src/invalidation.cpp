@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "window_manager.h"
+#include "failure.h"
 
 using namespace win32::internal;
 
@@ -130,8 +131,7 @@ BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
     }
     Window* w = FindWindowObject(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE);
     }
     Invalidate(w, lpRect, bErase != FALSE, true);
     return TRUE;
@@ -146,8 +146,7 @@ BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect) {
     }
     Window* w = FindWindowObject(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE);
     }
     Validate(w, lpRect, false);
     return TRUE;
@@ -159,8 +158,7 @@ BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect) {
 BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
     Window* w = FindWindowObject(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE);
     }
     const bool pending = w->needsPaint && !IsEmpty(w->updateRect);
     if (lpRect) *lpRect = pending ? w->updateRect : RECT{};
@@ -182,8 +180,7 @@ BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
 // parents first, without going through the queue.
 BOOL WINAPI UpdateWindow(HWND hWnd) {
     if (!FindWindowObject(hWnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE);
     }
     PaintNow(hWnd, true);
     return TRUE;
@@ -195,8 +192,7 @@ BOOL WINAPI UpdateWindow(HWND hWnd) {
 BOOL WINAPI RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags) {
     Window* w = hWnd ? FindWindowObject(hWnd) : DesktopWindowObject();
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE);
     }
     const RECT* area = hrgnUpdate ? nullptr : lprcUpdate;
     const bool children = !(flags & RDW_NOCHILDREN);

@@ -11,6 +11,9 @@
 #include <optional>
 
 #include "message_queue.h"
+#include "failure.h"
+
+using win32::internal::Fail;
 
 namespace win32::internal {
 namespace {
@@ -309,8 +312,7 @@ UINT WINAPI MapVirtualKeyW(UINT uCode, UINT uMapType) {
             return IsExtendedKey(uCode) ? (0xE000u | scan) : scan;
         }
         default:
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return 0;
+            return Fail(ERROR_INVALID_PARAMETER, 0);
     }
 }
 

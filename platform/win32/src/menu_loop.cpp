@@ -20,6 +20,9 @@
 #include "popup_menu.h"
 #include "window_manager.h"
 #include "process_state.h"
+#include "failure.h"
+
+using win32::internal::Fail;
 
 // Non-client mouse messages of the middle and right buttons that messages.h leaves out.
 #ifndef WM_NCRBUTTONDBLCLK
@@ -725,20 +728,16 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved
 // unless TPM_RECURSE.
 BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPARAMS lptpm) {
     if (lptpm && lptpm->cbSize != sizeof(TPMPARAMS)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
+        return Fail(ERROR_INVALID_PARAMETER);
     }
     if (!IsMenu(hMenu)) {
-        SetLastError(ERROR_INVALID_MENU_HANDLE);
-        return FALSE;
+        return Fail(ERROR_INVALID_MENU_HANDLE);
     }
     if (!IsWindow(hwnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE);
     }
     if (g_active && !(uFlags & TPM_RECURSE)) {
-        SetLastError(ERROR_POPUP_ALREADY_ACTIVE);
-        return FALSE;
+        return Fail(ERROR_POPUP_ALREADY_ACTIVE);
     }
     win32::internal::MenuTracking t;
     t.owner = hwnd;
@@ -764,13 +763,11 @@ BOOL WINAPI EndMenu() {
 BOOL WINAPI GetMenuBarInfo(HWND hwnd, LONG idObject, LONG idItem, PMENUBARINFO pmbi) {
     using namespace win32::internal;
     if (!pmbi || pmbi->cbSize != sizeof(MENUBARINFO) || idItem < 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
+        return Fail(ERROR_INVALID_PARAMETER);
     }
     Window* window = FindWindowObject(hwnd);
     if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE);
     }
     HMENU menu = nullptr;
     RECT bar{};
@@ -779,16 +776,14 @@ BOOL WINAPI GetMenuBarInfo(HWND hwnd, LONG idObject, LONG idItem, PMENUBARINFO p
     switch (idObject) {
         case OBJID_CLIENT: {
             if (!IsPopupMenuWindow(hwnd)) {
-                SetLastError(ERROR_INVALID_MENU_HANDLE);
-                return FALSE;
+                return Fail(ERROR_INVALID_MENU_HANDLE);
             }
             menu = PopupMenuOf(hwnd);
             GetWindowRect(hwnd, &bar);
             if (idItem > 0) {
                 RECT item{};
                 if (!PopupItemRect(hwnd, idItem - 1, &item)) {
-                    SetLastError(ERROR_INVALID_PARAMETER);
-                    return FALSE;
+                    return Fail(ERROR_INVALID_PARAMETER);
                 }
                 POINT topLeft{item.left, item.top};
                 POINT bottomRight{item.right, item.bottom};
@@ -808,17 +803,14 @@ BOOL WINAPI GetMenuBarInfo(HWND hwnd, LONG idObject, LONG idItem, PMENUBARINFO p
         }
         case OBJID_MENU:
             if (window->style & WS_CHILD) {
-                SetLastError(ERROR_INVALID_MENU_HANDLE);
-                return FALSE;
+                return Fail(ERROR_INVALID_MENU_HANDLE);
             }
             menu = reinterpret_cast<HMENU>(window->id);
             if (!IsMenu(menu)) {
-                SetLastError(ERROR_INVALID_MENU_HANDLE);
-                return FALSE;
+                return Fail(ERROR_INVALID_MENU_HANDLE);
             }
             if (idItem > GetMenuItemCount(menu)) {
-                SetLastError(ERROR_INVALID_PARAMETER);
-                return FALSE;
+                return Fail(ERROR_INVALID_PARAMETER);
             }
             // Menu bars are not laid out: the bar is the empty strip above the client area.
             {
@@ -841,8 +833,7 @@ BOOL WINAPI GetMenuBarInfo(HWND hwnd, LONG idObject, LONG idItem, PMENUBARINFO p
             break;
         }
         default:
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return FALSE;
+            return Fail(ERROR_INVALID_PARAMETER);
     }
     pmbi->rcBar = bar;
     pmbi->hMenu = menu;
@@ -873,8 +864,7 @@ BOOL WINAPI GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem)
             return TRUE;
         }
     }
-    SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
-    return FALSE;
+    return Fail(ERROR_MENU_ITEM_NOT_FOUND);
 }
 
 // MenuItemFromPoint: the position of the item of a shown popup menu under a screen point,

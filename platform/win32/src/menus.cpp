@@ -13,10 +13,13 @@
 #include "menu_model.h"
 #include "window_manager.h"
 #include "process_state.h"
+#include "failure.h"
 
 #ifndef ERROR_CHILD_WINDOW_MENU
 #define ERROR_CHILD_WINDOW_MENU 1436L
 #endif
+
+using win32::internal::Fail;
 
 namespace win32::internal {
 namespace {
@@ -97,12 +100,10 @@ bool Reaches(HMENU from, HMENU target, int depth = 0) noexcept {
 // A submenu may be attached when it is a live menu that does not contain the menu itself.
 bool CanAttachSubMenu(HMENU parent, HMENU sub) noexcept {
     if (!FindMenuObject(sub)) {
-        SetLastError(ERROR_INVALID_MENU_HANDLE);
-        return false;
+        return Fail(ERROR_INVALID_MENU_HANDLE);
     }
     if (Reaches(sub, parent)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
+        return Fail(ERROR_INVALID_PARAMETER);
     }
     return true;
 }
@@ -154,8 +155,7 @@ void Touch(Menu* menu) noexcept {
 bool ItemFromFlags(HMENU parent, UINT flags, UINT_PTR idNewItem, LPCWSTR newItem, MenuItem& item) {
     const UINT content = flags & (MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW);
     if (content != 0 && (content & (content - 1)) != 0) {
-        SetLastError(ERROR_INVALID_FLAGS);
-        return false;
+        return Fail(ERROR_INVALID_FLAGS);
     }
     item.type = flags & (kTypeBits & ~(MFT_BITMAP | MFT_OWNERDRAW | MFT_SEPARATOR));
     item.type |= content;
@@ -199,17 +199,14 @@ bool InsertItemAt(HMENU hmenu, UINT position, bool byPosition, MenuItem item) {
 
 bool CheckItemInfoSize(LPCMENUITEMINFOW info) noexcept {
     if (!info || (info->cbSize != sizeof(MENUITEMINFOW) && info->cbSize != kOldMenuItemInfoSize)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
+        return Fail(ERROR_INVALID_PARAMETER);
     }
     if ((info->fMask & ~kKnownMasks) != 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
+        return Fail(ERROR_INVALID_PARAMETER);
     }
     // hbmpItem is not part of the older structure.
     if ((info->fMask & MIIM_BITMAP) && info->cbSize != sizeof(MENUITEMINFOW)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
+        return Fail(ERROR_INVALID_PARAMETER);
     }
     return true;
 }
@@ -218,8 +215,7 @@ bool CheckItemInfoSize(LPCMENUITEMINFOW info) noexcept {
 bool ApplyItemInfo(HMENU parent, LPCMENUITEMINFOW info, MenuItem& item) {
     const UINT mask = info->fMask;
     if ((mask & MIIM_TYPE) && (mask & (MIIM_FTYPE | MIIM_STRING | MIIM_BITMAP))) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
+        return Fail(ERROR_INVALID_PARAMETER);
     }
     if ((mask & MIIM_SUBMENU) && info->hSubMenu && !CanAttachSubMenu(parent, info->hSubMenu)) {
         return false;
@@ -623,8 +619,7 @@ BOOL WINAPI SetMenuDefaultItem(HMENU hMenu, UINT uItem, UINT fByPos) {
             }
         }
         if (target < 0) {
-            SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
-            return FALSE;
+            return Fail(ERROR_MENU_ITEM_NOT_FOUND);
         }
     }
     for (size_t i = 0; i < menu->items.size(); ++i) {
@@ -672,8 +667,7 @@ HMENU WINAPI GetSubMenu(HMENU hMenu, int nPos) {
 HMENU WINAPI GetMenu(HWND hWnd) {
     win32::internal::Window* window = win32::internal::FindWindowObject(hWnd);
     if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE, nullptr);
     }
     if (window->style & WS_CHILD) return nullptr;
     return reinterpret_cast<HMENU>(window->id);
@@ -683,12 +677,10 @@ HMENU WINAPI GetMenu(HWND hWnd) {
 BOOL WINAPI SetMenu(HWND hWnd, HMENU hMenu) {
     win32::internal::Window* window = win32::internal::FindWindowObject(hWnd);
     if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE);
     }
     if (window->style & WS_CHILD) {
-        SetLastError(ERROR_CHILD_WINDOW_MENU);
-        return FALSE;
+        return Fail(ERROR_CHILD_WINDOW_MENU);
     }
     if (hMenu && !win32::internal::MenuOrError(hMenu)) return FALSE;
     window->id = reinterpret_cast<LONG_PTR>(hMenu);
@@ -698,8 +690,7 @@ BOOL WINAPI SetMenu(HWND hWnd, HMENU hMenu) {
 // DrawMenuBar: menu bars are not drawn by this layer; TRUE for a live window.
 BOOL WINAPI DrawMenuBar(HWND hWnd) {
     if (!win32::internal::FindWindowObject(hWnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE);
     }
     return TRUE;
 }
@@ -709,8 +700,7 @@ BOOL WINAPI DrawMenuBar(HWND hWnd) {
 HMENU WINAPI GetSystemMenu(HWND hWnd, BOOL bRevert) {
     win32::internal::Window* window = win32::internal::FindWindowObject(hWnd);
     if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE, nullptr);
     }
     if (bRevert) {
         if (FindMenuObject(window->systemMenu))

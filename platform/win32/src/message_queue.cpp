@@ -19,6 +19,9 @@
 #include "host_hooks.h"
 #include "window_manager.h"
 #include "process_state.h"
+#include "failure.h"
+
+using win32::internal::Fail;
 
 namespace win32::internal {
 namespace {
@@ -234,8 +237,7 @@ using win32::internal::Queue;
 LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     win32::internal::Window* window = FindWindowObject(hWnd);
     if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE, 0);
     }
     WNDPROC proc = window->proc;
     if (proc == nullptr) return 0;
@@ -246,8 +248,7 @@ LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 // window fails with ERROR_INVALID_WINDOW_HANDLE.
 BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (hWnd != nullptr && FindWindowObject(hWnd) == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE);
     }
     win32::internal::QueueState& queue = Queue();
     queue.posted.push_back(win32::internal::MakeMessage(hWnd, Msg, wParam, lParam));
@@ -267,14 +268,12 @@ void WINAPI PostQuitMessage(int nExitCode) {
 // MSG or an invalid window filter.
 BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
     if (lpMsg == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return -1;
+        return Fail(ERROR_INVALID_PARAMETER, -1);
     }
     const MessageFilter filter{hWnd, wMsgFilterMin, wMsgFilterMax};
     for (;;) {
         if (!win32::internal::IsValidFilterWindow(hWnd)) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return -1;
+            return Fail(ERROR_INVALID_WINDOW_HANDLE, -1);
         }
         if (win32::internal::Retrieve(lpMsg, filter, true, QS_ALLINPUT)) {
             return lpMsg->message == WM_QUIT ? 0 : 1;
@@ -293,12 +292,10 @@ BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
 BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
                          UINT wRemoveMsg) {
     if (lpMsg == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
+        return Fail(ERROR_INVALID_PARAMETER);
     }
     if (!win32::internal::IsValidFilterWindow(hWnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE);
     }
     const MessageFilter filter{hWnd, wMsgFilterMin, wMsgFilterMax};
     const bool remove = (wRemoveMsg & PM_REMOVE) != 0;
@@ -324,8 +321,7 @@ bool win32::internal::DispatchingKeyboardInput() noexcept {
 
 LRESULT WINAPI DispatchMessageW(const MSG* lpMsg) {
     if (lpMsg == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
+        return Fail(ERROR_INVALID_PARAMETER, 0);
     }
     if (lpMsg->message == WM_TIMER && lpMsg->lParam != 0 &&
         win32::internal::IsTimerProc(lpMsg->hwnd, lpMsg->wParam, lpMsg->lParam)) {
@@ -336,8 +332,7 @@ LRESULT WINAPI DispatchMessageW(const MSG* lpMsg) {
     if (lpMsg->hwnd == nullptr) return 0;
     win32::internal::Window* window = FindWindowObject(lpMsg->hwnd);
     if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE, 0);
     }
     WNDPROC proc = window->proc;
     if (proc == nullptr) return 0;

@@ -7,6 +7,9 @@
 #include <string>
 
 #include <windows.h>
+#include "failure.h"
+
+using win32::internal::Fail;
 
 namespace {
 
@@ -55,31 +58,26 @@ bool NamesProgram(std::u16string_view name) {
 // GetModuleHandleW: NULL (or the program's own name) gives the program's module handle.
 HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName) {
     if (!lpModuleName || NamesProgram(lpModuleName)) return kProgramModule;
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return nullptr;
+    return Fail(ERROR_MOD_NOT_FOUND, nullptr);
 }
 
 // GetModuleFileNameW: the executable's path. A buffer too small gets nSize − 1 units and
 // a NUL, the result nSize and ERROR_INSUFFICIENT_BUFFER.
 DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize) {
     if (hModule && hModule != kProgramModule) {
-        SetLastError(ERROR_MOD_NOT_FOUND);
-        return 0;
+        return Fail(ERROR_MOD_NOT_FOUND, 0);
     }
     if (!lpFilename || nSize == 0) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
+        return Fail(ERROR_INSUFFICIENT_BUFFER, 0);
     }
     const std::u16string path = ExecutablePath();
     if (path.empty()) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return 0;
+        return Fail(ERROR_FILE_NOT_FOUND, 0);
     }
     if (path.size() >= nSize) {
         std::copy_n(path.data(), nSize - 1, lpFilename);
         lpFilename[nSize - 1] = 0;
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return nSize;
+        return Fail(ERROR_INSUFFICIENT_BUFFER, nSize);
     }
     std::copy(path.begin(), path.end(), lpFilename);
     lpFilename[path.size()] = 0;

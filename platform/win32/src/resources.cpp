@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "icon.h"
+#include "failure.h"
+
+using win32::internal::Fail;
 
 // The embedded block, provided by the program's resource object when it is linked in.
 extern "C" {
@@ -148,8 +151,7 @@ bool IsProgramModule(HMODULE module) {
 const ResourceEntry* FindEntry(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language,
                                bool anyLanguage) {
     if (!IsProgramModule(module)) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
+        return Fail(ERROR_INVALID_HANDLE, nullptr);
     }
     const ResourceEntry* fallback = nullptr;
     bool typeSeen = false;
@@ -177,8 +179,7 @@ bool IsKnownEntry(HRSRC resource) {
 
 const ResourceEntry* EntryOf(HRSRC resource) {
     if (resource == nullptr || !IsKnownEntry(resource)) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
+        return Fail(ERROR_INVALID_HANDLE, nullptr);
     }
     return reinterpret_cast<const ResourceEntry*>(resource);
 }
@@ -200,8 +201,7 @@ HRSRC WINAPI FindResourceExW(HMODULE hModule, LPCWSTR lpType, LPCWSTR lpName, WO
 // LoadResource: the resource's data stays where the module holds it; the handle is its address.
 HGLOBAL WINAPI LoadResource(HMODULE hModule, HRSRC hResInfo) {
     if (!IsProgramModule(hModule)) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
+        return Fail(ERROR_INVALID_HANDLE, nullptr);
     }
     const ResourceEntry* entry = EntryOf(hResInfo);
     if (entry == nullptr) return nullptr;
@@ -216,8 +216,7 @@ LPVOID WINAPI LockResource(HGLOBAL hResData) {
 // SizeofResource: the data's size in bytes; 0 for a bad handle.
 DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo) {
     if (!IsProgramModule(hModule)) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return 0;
+        return Fail(ERROR_INVALID_HANDLE, 0);
     }
     const ResourceEntry* entry = EntryOf(hResInfo);
     return entry == nullptr ? 0 : entry->size;
@@ -232,8 +231,7 @@ BOOL WINAPI FreeResource(HGLOBAL) {
 // sixteen counted strings. cchBufferMax 0 gives a read-only pointer to the string itself.
 int WINAPI LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax) {
     if (lpBuffer == nullptr || cchBufferMax < 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
+        return Fail(ERROR_INVALID_PARAMETER, 0);
     }
     auto fail = [&] {
         if (cchBufferMax > 0) lpBuffer[0] = 0;
@@ -326,8 +324,7 @@ int WINAPI LookupIconIdFromDirectoryEx(PBYTE presbits, BOOL fIcon, int cxDesired
                                        UINT Flags) {
     (void)Flags;
     if (presbits == nullptr || !fIcon) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
+        return Fail(ERROR_INVALID_PARAMETER, 0);
     }
     GRPICONDIR header;
     std::memcpy(&header, presbits, 6);
@@ -348,8 +345,7 @@ HICON WINAPI CreateIconFromResourceEx(PBYTE presbits, DWORD dwResSize, BOOL fIco
     win32::internal::Icon icon;
     if (presbits == nullptr || !fIcon ||
         !win32::internal::DecodeIconImage(presbits, dwResSize, icon)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
+        return Fail(ERROR_INVALID_PARAMETER, nullptr);
     }
     icon.shared = (Flags & LR_SHARED) != 0;
     return win32::internal::CreateIconObject(std::move(icon));
@@ -360,8 +356,7 @@ HICON WINAPI CreateIconFromResourceEx(PBYTE presbits, DWORD dwResSize, BOOL fIco
 // returned for the same group each time.
 HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
     if (lpIconName == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
+        return Fail(ERROR_INVALID_PARAMETER, nullptr);
     }
     if (hInstance == nullptr) {
         HICON stock = StockIcon(lpIconName);
@@ -395,8 +390,7 @@ HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
     const ResourceEntry* imageEntry = reinterpret_cast<const ResourceEntry*>(image);
     win32::internal::Icon icon;
     if (!win32::internal::DecodeIconImage(imageEntry->data, imageEntry->size, icon)) {
-        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
-        return nullptr;
+        return Fail(ERROR_RESOURCE_DATA_NOT_FOUND, nullptr);
     }
     icon.shared = true;
     HICON handle = win32::internal::CreateIconObject(std::move(icon));
@@ -408,8 +402,7 @@ HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
 BOOL WINAPI DestroyIcon(HICON hIcon) {
     const win32::internal::Icon* icon = win32::internal::FindIcon(hIcon);
     if (icon == nullptr) {
-        SetLastError(ERROR_INVALID_ICON_HANDLE);
-        return FALSE;
+        return Fail(ERROR_INVALID_ICON_HANDLE);
     }
     if (icon->shared) return TRUE;
     return win32::internal::DestroyIconObject(hIcon) ? TRUE : FALSE;

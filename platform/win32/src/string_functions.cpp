@@ -11,6 +11,9 @@
 #include <memory>
 
 #include <windows.h>
+#include "failure.h"
+
+using win32::internal::Fail;
 
 namespace {
 
@@ -108,12 +111,10 @@ DWORD MapCase(LPWSTR text, DWORD length, Map map) {
 BOOL WINAPI GetStringTypeW(DWORD dwInfoType, LPCWSTR lpSrcStr, int cchSrc, LPWORD lpCharType) {
     if (!lpSrcStr || !lpCharType || cchSrc == 0 ||
         static_cast<const void*>(lpSrcStr) == static_cast<const void*>(lpCharType)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
+        return Fail(ERROR_INVALID_PARAMETER);
     }
     if (dwInfoType != CT_CTYPE1) {
-        SetLastError(ERROR_INVALID_FLAGS);
-        return FALSE;
+        return Fail(ERROR_INVALID_FLAGS);
     }
     const int count = cchSrc < 0 ? lstrlenW(lpSrcStr) + 1 : cchSrc;
     for (int i = 0; i < count; ++i) lpCharType[i] = CharType1(lpSrcStr[i]);

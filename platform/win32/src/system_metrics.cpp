@@ -11,6 +11,9 @@
 #include "host_display.h"
 #include "screen.h"
 #include "window_manager.h"
+#include "failure.h"
+
+using win32::internal::Fail;
 
 namespace win32::internal {
 namespace {
@@ -151,8 +154,7 @@ HMONITOR MonitorForRect(const RECT& r, DWORD flags) {
 // MonitorFromRect: the monitor that the rectangle overlaps most.
 HMONITOR WINAPI MonitorFromRect(LPCRECT lprc, DWORD dwFlags) {
     if (!lprc) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
+        return Fail(ERROR_INVALID_PARAMETER, nullptr);
     }
     return MonitorForRect(*lprc, dwFlags);
 }
@@ -181,12 +183,10 @@ HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD dwFlags) {
 BOOL WINAPI GetMonitorInfoW(HMONITOR hMonitor, LPMONITORINFO lpmi) {
     const ScreenMonitor* m = MonitorOf(hMonitor);
     if (!lpmi || (lpmi->cbSize != sizeof(MONITORINFO) && lpmi->cbSize != sizeof(MONITORINFOEXW))) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
+        return Fail(ERROR_INVALID_PARAMETER);
     }
     if (!m) {
-        SetLastError(ERROR_INVALID_MONITOR_HANDLE);
-        return FALSE;
+        return Fail(ERROR_INVALID_MONITOR_HANDLE);
     }
     lpmi->rcMonitor = m->bounds;
     lpmi->rcWork = m->work;
@@ -304,6 +304,5 @@ BOOL WINAPI SystemParametersInfoW(UINT uiAction, UINT /*uiParam*/, PVOID pvParam
         default:
             break;
     }
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
+    return Fail(ERROR_INVALID_PARAMETER);
 }

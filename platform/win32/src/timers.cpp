@@ -12,6 +12,9 @@
 #include "message_queue.h"
 #include "window_manager.h"
 #include "process_state.h"
+#include "failure.h"
+
+using win32::internal::Fail;
 
 namespace win32::internal {
 namespace {
@@ -128,8 +131,7 @@ void ResetTimers() noexcept {
 UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
     using namespace win32::internal;
     if (hWnd != nullptr && FindWindowObject(hWnd) == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE, 0);
     }
     TimerState& state = Timers();
     Timer* timer = FindTimer(hWnd, nIDEvent);
@@ -160,16 +162,14 @@ UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC l
 BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
     using namespace win32::internal;
     if (hWnd != nullptr && FindWindowObject(hWnd) == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
+        return Fail(ERROR_INVALID_WINDOW_HANDLE);
     }
     auto& timers = Timers().timers;
     const auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& timer) {
         return timer.hwnd == hWnd && timer.id == uIDEvent;
     });
     if (it == timers.end()) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
+        return Fail(ERROR_INVALID_PARAMETER);
     }
     timers.erase(it);
     return TRUE;

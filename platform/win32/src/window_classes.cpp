@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "system_classes.h"
+#include "failure.h"
 
 namespace win32::internal::wm {
 
@@ -120,8 +121,7 @@ void EnsureSystemClasses() {
 
 LONG_PTR ReadExtra(const Window* w, int index, size_t size) noexcept {
     if (index < 0 || static_cast<size_t>(index) + size > w->extra.size()) {
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
+        return Fail(ERROR_INVALID_INDEX, 0);
     }
     if (size == sizeof(LONG)) {
         LONG value;
@@ -135,8 +135,7 @@ LONG_PTR ReadExtra(const Window* w, int index, size_t size) noexcept {
 
 LONG_PTR WriteExtra(Window* w, int index, size_t size, LONG_PTR value) noexcept {
     if (index < 0 || static_cast<size_t>(index) + size > w->extra.size()) {
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
+        return Fail(ERROR_INVALID_INDEX, 0);
     }
     const LONG_PTR previous = ReadExtra(w, index, size);
     if (size == sizeof(LONG)) {
@@ -198,8 +197,7 @@ LONG_PTR SetWindowValue(HWND hwnd, int index, LONG_PTR value, size_t extraSize) 
     Window* w = FindOrFail(hwnd);
     if (!w) return 0;
     if (IsDesktop(w)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return 0;
+        return Fail(ERROR_ACCESS_DENIED, 0);
     }
     LONG_PTR previous = 0;
     switch (index) {
@@ -268,8 +266,7 @@ ULONG_PTR ClassValue(const WindowClass* cls, int index) noexcept {
                 std::memcpy(&value, cls->classExtra.data() + index, sizeof value);
                 return value;
             }
-            SetLastError(ERROR_INVALID_INDEX);
-            return 0;
+            return Fail(ERROR_INVALID_INDEX, 0);
     }
 }
 
@@ -439,8 +436,7 @@ ULONG_PTR WINAPI SetClassLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
                 std::memcpy(cls->classExtra.data() + nIndex, &dwNewLong, sizeof dwNewLong);
                 break;
             }
-            SetLastError(ERROR_INVALID_INDEX);
-            return 0;
+            return Fail(ERROR_INVALID_INDEX, 0);
     }
     return previous;
 }
