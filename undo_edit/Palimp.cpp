@@ -6,6 +6,8 @@
 // the EDIT control.
 #include "PalimpCommands.h"
 
+#include <utility>
+
 IMPLEMENT_DYNAMIC(CPalimp, CEdit)
 
 BEGIN_MESSAGE_MAP(CPalimp, CEdit)
@@ -121,8 +123,8 @@ LRESULT CPalimp::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                     break;
                 default:
                     CaptureSelection(change);
-                    PrepareInsertion(change, TypedText(static_cast<WCHAR>(wParam), change),
-                                     HasCaseStyle());
+                    CString typed = TypedText(static_cast<WCHAR>(wParam), change);
+                    PrepareInsertion(change, typed, HasCaseStyle());
                     change.bTyped = true;
                     break;
             }
@@ -168,7 +170,9 @@ LRESULT CPalimp::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 while (pszText[nLength] != 0 && nLength < nRoom) ++nLength;
                 text = CString(pszText, nLength);
             }
-            PrepareInsertion(change, AdjustInsertedText(text, true, nRoom), HasCaseStyle());
+            CString adjusted = AdjustInsertedText(text, true, nRoom);
+            text.Empty();
+            PrepareInsertion(change, adjusted, HasCaseStyle());
             return RunRecorded(message, wParam, lParam, change);
         }
         case WM_UNDO:
@@ -277,7 +281,7 @@ BOOL CPalimp::IsTextModified() {
 // message is watched through the EDIT control's modified flag, cleared before it.
 bool CPalimp::HasChanged(CChange& change) {
     if (change.kind == CChange::Other) return IsTextModified() != FALSE;
-    change.nLengthAfter = GetWindowTextLength();
+    change.nLengthAfter = TextLength();
     if (change.nLengthAfter != change.nLength) return true;
     if (change.nStart == change.nEnd) return false;
     int nStart = 0;
@@ -288,7 +292,7 @@ bool CPalimp::HasChanged(CChange& change) {
 
 void CPalimp::CaptureSelection(CChange& change) {
     GetSelection(change.nStart, change.nEnd);
-    change.nLength = GetWindowTextLength();
+    change.nLength = TextLength();
 }
 
 LRESULT CPalimp::RunRecorded(UINT message, WPARAM wParam, LPARAM lParam, CChange& change) {
@@ -442,19 +446,24 @@ void CPalimp::FinishChange(CChange& change, bool bChanged, unsigned long nGenera
 // Builds the command for a replacement of the selection by text (an insertion at the caret when
 // nothing is selected). Over a selection the command is built even when the text is expected to be
 // refused, since the deleted text can only be captured now.
-void CPalimp::PrepareInsertion(CChange& change, const CString& text, bool bReadBack) {
+// The text moves into the command (it is left empty), so that a large paste is held once while
+// the EDIT control makes its own copy.
+void CPalimp::PrepareInsertion(CChange& change, CString& text, bool bReadBack) {
     change.kind = CChange::Insertion;
     change.nExpected = text.GetLength();
     change.bReadBack = bReadBack;
     if (change.nStart != change.nEnd) {
-        auto* pReplace = new CReplaceSelectionCommand(this, text);
+        auto* pReplace = new CReplaceSelectionCommand(this, CString());
+        pReplace->m_pInsert->m_text = std::move(text);
         change.pCommand = pReplace;
         change.pInsert = pReplace->m_pInsert;
     } else if (!text.IsEmpty()) {
-        auto* pInsert = new CInsertTextCommand(this, text, change.nStart);
+        auto* pInsert = new CInsertTextCommand(this, CString(), change.nStart);
+        pInsert->m_text = std::move(text);
         change.pCommand = pInsert;
         change.pInsert = pInsert;
     }
+    text.Empty();
 }
 
 namespace {
@@ -546,7 +555,7 @@ CString CPalimp::TypedText(WCHAR ch, const CChange& change) {
 
 // The room that the text limit leaves once the selection is gone.
 LONGLONG CPalimp::RoomLeft(const CChange& change) {
-    const LONGLONG nLimit = static_cast<DWORD>(SendMessage(EM_GETLIMITTEXT, 0, 0));
+    const LONGLONG nLimit = static_cast<DWORD>(DefWindowProc(EM_GETLIMITTEXT, 0, 0));
     const LONGLONG nRoom =
         nLimit - (static_cast<LONGLONG>(change.nLength) - (change.nEnd - change.nStart));
     return nRoom < 0 ? 0 : nRoom;
@@ -605,16 +614,26 @@ bool CPalimp::ReadPasteText(CString& text, LONGLONG nRoom) {
         nUnits < static_cast<SIZE_T>(nWanted) ? nUnits : static_cast<SIZE_T>(nWanted);
     int nLength = 0;
     while (static_cast<SIZE_T>(nLength) < nRead && pData[nLength] != 0) ++nLength;
-    text = CString(pData, nLength);
+    // Cut, converted and cut again in place: the text is held once.
     if (!IsMultiLine()) {
-        const int nLineFeed = text.Find(WCHAR('\n'));
-        if (nLineFeed >= 0) {
-            const bool bCarriageReturn = nLineFeed > 0 && text[nLineFeed - 1] == '\r';
-            text = text.Left(bCarriageReturn ? nLineFeed - 1 : nLineFeed);
+        for (int i = 0; i < nLength; ++i) {
+            if (pData[i] != '\n') continue;
+            nLength = i > 0 && pData[i - 1] == '\r' ? i - 1 : i;
+            break;
         }
     }
-    text = AdjustInsertedText(text, true, nRoom);
-    if (IsReadOnly()) text.Empty();
+    if (nLength > nRoom) nLength = static_cast<int>(nRoom);
+    text = CString(pData, nLength);
+    const DWORD dwStyle = GetStyle();
+    if ((dwStyle & (ES_UPPERCASE | ES_LOWERCASE)) != 0 && nLength > 0) {
+        LPWSTR pBuffer = text.GetBuffer(nLength);
+        if ((dwStyle & ES_UPPERCASE) != 0)
+            ::CharUpperBuffW(pBuffer, static_cast<DWORD>(nLength));
+        else
+            ::CharLowerBuffW(pBuffer, static_cast<DWORD>(nLength));
+        text.ReleaseBuffer(nLength);
+    }
+    if ((dwStyle & ES_READONLY) != 0) text.Empty();
     return true;
 }
 
@@ -812,9 +831,14 @@ void CPalimp::EndUndoGroup() noexcept {
 void CPalimp::GetSelection(int& nStart, int& nEnd) {
     DWORD dwStart = 0;
     DWORD dwEnd = 0;
-    SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart), reinterpret_cast<LPARAM>(&dwEnd));
+    // Asked of the EDIT control directly: a question about its state changes nothing.
+    DefWindowProc(EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart), reinterpret_cast<LPARAM>(&dwEnd));
     nStart = static_cast<int>(dwStart);
     nEnd = static_cast<int>(dwEnd);
+}
+
+int CPalimp::TextLength() {
+    return static_cast<int>(DefWindowProc(WM_GETTEXTLENGTH, 0, 0));
 }
 
 bool CPalimp::IsReadOnly() const {

@@ -343,7 +343,7 @@ private:
     // change; an exception from default processing leaves the history as it was.
     LRESULT RunRecorded(UINT message, WPARAM wParam, LPARAM lParam, CChange& change);
     void FinishChange(CChange& change, bool bChanged, unsigned long nGeneration);
-    void PrepareInsertion(CChange& change, const CString& text, bool bReadBack);
+    void PrepareInsertion(CChange& change, CString& text, bool bReadBack);
     void PrepareDeletion(CChange& change, bool bBackward);
     CPalimpCommand* BuildDeletion(const CString& oldText, int nStart, int nEnd,
                                   RestoreSelection restore);
@@ -398,6 +398,7 @@ private:
 
     // Selection and state helpers (one message or one style bit each).
     void GetSelection(int& nStart, int& nEnd);
+    int TextLength();  // the text's length, asked of the EDIT control directly
     bool IsReadOnly() const;
     bool IsMultiLine() const;
     static bool IsKeyDown(int nVirtKey);
