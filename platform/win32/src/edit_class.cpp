@@ -274,27 +274,33 @@ bool PutOnClipboard(HWND hwnd, const std::u16string& text) {
     return true;
 }
 
-// The clipboard's CF_UNICODETEXT, read only within its block: up to the first NUL, or to
-// the end of the block when it holds none, and no more than nMax units.
-std::u16string ClipboardText(HWND hwnd, size_t nMax) {
-    ClipboardOpened clipboard(hwnd);
-    std::u16string text;
-    if (!clipboard) return text;
-    HANDLE data = GetClipboardData(CF_UNICODETEXT);
-    if (!data) return text;
-    const SIZE_T capacity = std::min<SIZE_T>(GlobalSize(data) / sizeof(WCHAR), nMax);
-    const auto* units = static_cast<const WCHAR*>(GlobalLock(data));
-    if (!units) return text;
-    const size_t length = FindUnit(units, capacity, 0);
-    try {
-        text.assign(units, length);
-    } catch (...) {
-        GlobalUnlock(data);
-        throw;
+// The clipboard's CF_UNICODETEXT as a view of its block, open and locked for as long as the view
+// lives, so that a paste reads the text straight from the block instead of copying it first. The
+// view stops at the first NUL, or at the end of the block when it holds none, and after at most
+// nMax units.
+class ClipboardTextView {
+public:
+    ClipboardTextView(HWND hwnd, size_t nMax) : clipboard_(hwnd) {
+        if (!clipboard_) return;
+        data_ = GetClipboardData(CF_UNICODETEXT);
+        if (!data_) return;
+        const SIZE_T capacity = std::min<SIZE_T>(GlobalSize(data_) / sizeof(WCHAR), nMax);
+        units_ = static_cast<const WCHAR*>(GlobalLock(data_));
+        if (units_) text_ = std::u16string_view(units_, FindUnit(units_, capacity, 0));
     }
-    GlobalUnlock(data);
-    return text;
-}
+    ~ClipboardTextView() {
+        if (units_) GlobalUnlock(data_);
+    }
+    ClipboardTextView(const ClipboardTextView&) = delete;
+    ClipboardTextView& operator=(const ClipboardTextView&) = delete;
+    std::u16string_view Text() const noexcept { return text_; }
+
+private:
+    ClipboardOpened clipboard_;
+    HANDLE data_ = nullptr;
+    const WCHAR* units_ = nullptr;
+    std::u16string_view text_;
+};
 
 // WM_COPY: the selection onto the clipboard; a password control never copies.
 bool CopySelection(EditState& state) {
@@ -330,15 +336,20 @@ LRESULT Paste(EditState& state) {
     // No more than the room the limit leaves, and one unit, which tells whether a CR at the
     // room's edge starts a line break, is read.
     const size_t room = state.model.Room();
-    std::u16string text = ClipboardText(state.hwnd, room < SIZE_MAX ? room + 1 : room);
+    const ClipboardTextView clipboard(state.hwnd, room < SIZE_MAX ? room + 1 : room);
+    std::u16string_view text = clipboard.Text();
     if (!state.model.Multiline()) {
         const size_t lf = text.find(u'\n');
-        if (lf != std::u16string::npos) {
-            const size_t end = lf > 0 && text[lf - 1] == u'\r' ? lf - 1 : lf;
-            text.resize(end);
-        }
+        if (lf != std::u16string_view::npos)
+            text = text.substr(0, lf > 0 && text[lf - 1] == u'\r' ? lf - 1 : lf);
     }
-    ConvertCase(state.hwnd, text);
+    // Only a change of case needs a copy of its own.
+    std::u16string converted;
+    if (StyleOf(state.hwnd) & (ES_UPPERCASE | ES_LOWERCASE)) {
+        converted.assign(text);
+        ConvertCase(state.hwnd, converted);
+        text = converted;
+    }
     return Insert(state, text, EditTextModel::UndoMode::Undoable, true) ? 1 : 0;
 }
 
