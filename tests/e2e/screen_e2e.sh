@@ -107,15 +107,28 @@ IFS=, read -r ml mt _ _ <<< "$(cut -f4 <<< "$menu")"
 grep -qP "^item\t[0-9]+\t[^\t]*\t&Move" "$state" || fail "the system menu has no Move"
 echo "ok: Alt+Space opens the system menu below the caption"
 
-# Move, then the arrows and Enter: the window and its real window move by 16, 8.
-xdotool key --delay 30 m Right Right Down Return
-moved=""
+# Move, then the arrows and Enter: the window and its real window move by 16, 8. Each key
+# waits for the one before it to show, as a person's would.
+xdotool key --delay 30 m
 for _ in $(seq 100); do
-    IFS=, read -r nl nt _ _ <<< "$(dialog_line | cut -f4)"
-    [ "$nl" -eq $((l + 16)) ] && [ "$nt" -eq $((t + 8)) ] && { moved=1; break; }
+    grep -qP "^window\t#32768\t" "$state" 2> /dev/null || break
     sleep 0.05
 done
-[ -n "$moved" ] || fail "Move with the arrow keys left the dialog at $nl,$nt (from $l,$t)"
+dialog_at() {  # waits until the dialog's window rectangle starts at $1,$2
+    for _ in $(seq 100); do
+        IFS=, read -r nl nt _ _ <<< "$(dialog_line | cut -f4)"
+        [ "$nl" -eq "$1" ] && [ "$nt" -eq "$2" ] && return 0
+        sleep 0.05
+    done
+    fail "Move with the arrow keys left the dialog at $nl,$nt, not at $1,$2 (from $l,$t)"
+}
+xdotool key Right
+dialog_at $((l + 8)) "$t"
+xdotool key Right
+dialog_at $((l + 16)) "$t"
+xdotool key Down
+dialog_at $((l + 16)) $((t + 8))
+xdotool key Return
 for _ in $(seq 50); do
     geometry=$(xdotool getwindowgeometry --shell "$win")
     [ "$(sed -n 's/^X=//p' <<< "$geometry")" -eq $((real_x + 16)) ] &&
