@@ -220,3 +220,26 @@ TEST_F(EditScrollBars, TheBarIsDrawnBesideTheClientArea) {
 }
 
 }  // namespace
+
+namespace {
+
+// A parent that destroys the control when told it scrolls: the request, and a press on the
+// bar's arrow with its tracking loop, end without touching the control again.
+TEST_F(EditScrollBars, AParentMayDestroyTheControlWhenItScrolls) {
+    edit_test::DestroyOn() = EN_VSCROLL;
+    HWND edit = Make(kVertical, Lines(30));
+    SendMessageW(edit, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_FALSE(IsWindow(edit));
+
+    HWND pressed = Make(kVertical, Lines(30));
+    RECT client{};
+    GetClientRect(pressed, &client);
+    const POINT arrow = OnVerticalBar(pressed, client.bottom - 3);
+    Mouse(MOUSEEVENTF_LEFTDOWN, arrow);
+    Mouse(MOUSEEVENTF_LEFTUP, arrow);
+    PumpMessages();
+    EXPECT_FALSE(IsWindow(pressed));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+}  // namespace
