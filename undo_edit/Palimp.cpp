@@ -402,7 +402,7 @@ void CPalimp::FinishChange(CChange& change, bool bChanged, unsigned long nGenera
             CString inserted = text.Mid(change.nStart, nInserted);
             if (pCommand != nullptr) {
                 const size_t nOldBytes = pCommand->GetHeapBytes();
-                change.pInsert->m_text = inserted;
+                change.pInsert->SetText(inserted);
                 m_history.Reaccount(pCommand, nOldBytes);
                 m_history.EndPending(pCommand, true);
             } else {
@@ -454,12 +454,12 @@ void CPalimp::PrepareInsertion(CChange& change, CString& text, bool bReadBack) {
     change.bReadBack = bReadBack;
     if (change.nStart != change.nEnd) {
         auto* pReplace = new CReplaceSelectionCommand(this, CString());
-        pReplace->m_pInsert->m_text = std::move(text);
+        pReplace->GetInsertion()->SetText(std::move(text));
         change.pCommand = pReplace;
-        change.pInsert = pReplace->m_pInsert;
+        change.pInsert = pReplace->GetInsertion();
     } else if (!text.IsEmpty()) {
         auto* pInsert = new CInsertTextCommand(this, CString(), change.nStart);
-        pInsert->m_text = std::move(text);
+        pInsert->SetText(std::move(text));
         change.pCommand = pInsert;
         change.pInsert = pInsert;
     }
@@ -671,17 +671,17 @@ namespace {
 // The range a typed deletion removed, and its text; false for any other command.
 bool BackspaceRange(CPalimp::CPalimpCommand* pCommand, int& nStart, int& nEnd, CString& text) {
     if (auto* pChar = dynamic_cast<CPalimp::CDeleteCharacterCommand*>(pCommand)) {
-        if (!pChar->m_bBackspace || pChar->m_ch == 0) return false;
-        nStart = pChar->m_nPos;
-        nEnd = pChar->m_nPos + 1;
-        text = CString(pChar->m_ch);
+        if (!pChar->IsBackspace() || pChar->GetChar() == 0) return false;
+        nStart = pChar->GetPos();
+        nEnd = pChar->GetPos() + 1;
+        text = CString(pChar->GetChar());
         return true;
     }
     if (auto* pRange = dynamic_cast<CPalimp::CDeleteSelectionCommand*>(pCommand)) {
-        if (pRange->m_restore != CPalimp::RestoreCaretAtEnd) return false;
-        nStart = pRange->m_nStart;
-        nEnd = pRange->m_nEnd;
-        text = pRange->m_text;
+        if (pRange->GetRestore() != CPalimp::RestoreCaretAtEnd) return false;
+        nStart = pRange->GetStart();
+        nEnd = pRange->GetEnd();
+        text = pRange->GetText();
         return true;
     }
     return false;
@@ -700,21 +700,21 @@ void CPalimp::MergeTypedStep(const CChange& change) {
         undo[undo.size() - 2] == m_pRun && m_history.GetGeneration() == m_nRunGeneration + 1 &&
         m_history.GetSavePoint() != m_pRun && dwNow - m_dwRunTime <= m_nMergePause;
     m_pRun = nullptr;
-    if (pNew == nullptr || pNew->m_pEdit != this) return;
+    if (pNew == nullptr || pNew->GetEdit() != this) return;
     if (bRunOpen) {
         CPalimpCommand* pRun = undo[undo.size() - 2];
         auto* pRunText = dynamic_cast<CInsertTextCommand*>(pRun);
         auto* pNewText = dynamic_cast<CInsertTextCommand*>(pNew);
         int nRunStart = 0, nRunEnd = 0, nNewStart = 0, nNewEnd = 0;
         CString runText, newText;
-        if (pRunText != nullptr && pNewText != nullptr && !pRunText->m_text.IsEmpty() &&
-            !pNewText->m_text.IsEmpty() &&
-            pNewText->m_nPos == pRunText->m_nPos + pRunText->m_text.GetLength() &&
-            GetCharClass(pNewText->m_text[0]) ==
-                GetCharClass(pRunText->m_text[pRunText->m_text.GetLength() - 1])) {
+        if (pRunText != nullptr && pNewText != nullptr && !pRunText->GetText().IsEmpty() &&
+            !pNewText->GetText().IsEmpty() &&
+            pNewText->GetPos() == pRunText->GetPos() + pRunText->GetText().GetLength() &&
+            GetCharClass(pNewText->GetText()[0]) ==
+                GetCharClass(pRunText->GetText()[pRunText->GetText().GetLength() - 1])) {
             try {
                 const size_t nOldBytes = pRun->GetHeapBytes();
-                pRunText->m_text += pNewText->m_text;
+                pRunText->AppendText(pNewText->GetText());
                 m_history.Reaccount(pRun, nOldBytes);
                 m_history.DropTopCommand(pNew);
                 pNew = pRun;
@@ -813,9 +813,9 @@ void CPalimp::EndUndoGroup() noexcept {
     CGroupCommand* pGroup = nullptr;
     try {
         pGroup = new CGroupCommand(this, m_nGroupSelStart, m_nGroupSelEnd);
-        pGroup->m_parts.assign(undo.begin() + static_cast<std::ptrdiff_t>(nBase), undo.end());
+        pGroup->AdoptParts(undo.begin() + static_cast<std::ptrdiff_t>(nBase), undo.end());
     } catch (...) {
-        if (pGroup != nullptr) pGroup->m_parts.clear();
+        if (pGroup != nullptr) pGroup->ReleaseParts();
         delete pGroup;
         return;
     }

@@ -30,7 +30,7 @@ CPalimp::CPalimpCommand::~CPalimpCommand() {}
 CPalimp::CInsertTextCommand::CInsertTextCommand(CPalimp* pEdit, const CString& text)
     : CPalimpCommand(pEdit), m_text(text), m_nPos(0) {
     int nEnd = 0;
-    m_pEdit->GetSelection(m_nPos, nEnd);
+    GetEdit()->GetSelection(m_nPos, nEnd);
 }
 
 CPalimp::CInsertTextCommand::CInsertTextCommand(CPalimp* pEdit, const CString& text, int nPos)
@@ -39,13 +39,13 @@ CPalimp::CInsertTextCommand::CInsertTextCommand(CPalimp* pEdit, const CString& t
 CPalimp::CInsertTextCommand::~CInsertTextCommand() {}
 
 void CPalimp::CInsertTextCommand::Unexecute() {
-    m_pEdit->DeleteText(m_nPos, m_text.GetLength());
-    PlaceSelection(m_pEdit, m_nPos, m_nPos);
+    GetEdit()->DeleteText(m_nPos, m_text.GetLength());
+    PlaceSelection(GetEdit(), m_nPos, m_nPos);
 }
 
 void CPalimp::CInsertTextCommand::Execute() {
-    m_pEdit->InsertText(m_text, m_nPos);
-    PlaceSelection(m_pEdit, m_nPos + m_text.GetLength(), m_nPos + m_text.GetLength());
+    GetEdit()->InsertText(m_text, m_nPos);
+    PlaceSelection(GetEdit(), m_nPos + m_text.GetLength(), m_nPos + m_text.GetLength());
 }
 
 // CDeleteSelectionCommand
@@ -53,8 +53,8 @@ void CPalimp::CInsertTextCommand::Execute() {
 
 CPalimp::CDeleteSelectionCommand::CDeleteSelectionCommand(CPalimp* pEdit, RestoreSelection restore)
     : CPalimpCommand(pEdit), m_nStart(0), m_nEnd(0), m_restore(restore) {
-    m_text = m_pEdit->GetSelectedText();
-    m_pEdit->GetSelection(m_nStart, m_nEnd);
+    m_text = GetEdit()->GetSelectedText();
+    GetEdit()->GetSelection(m_nStart, m_nEnd);
 }
 
 CPalimp::CDeleteSelectionCommand::CDeleteSelectionCommand(CPalimp* pEdit, int nStart, int nEnd,
@@ -65,23 +65,23 @@ CPalimp::CDeleteSelectionCommand::CDeleteSelectionCommand(CPalimp* pEdit, int nS
 CPalimp::CDeleteSelectionCommand::~CDeleteSelectionCommand() {}
 
 void CPalimp::CDeleteSelectionCommand::Unexecute() {
-    m_pEdit->InsertText(m_text, m_nStart);
+    GetEdit()->InsertText(m_text, m_nStart);
     switch (m_restore) {
         case RestoreCaretAtStart:
-            PlaceSelection(m_pEdit, m_nStart, m_nStart);
+            PlaceSelection(GetEdit(), m_nStart, m_nStart);
             break;
         case RestoreCaretAtEnd:
-            PlaceSelection(m_pEdit, m_nEnd, m_nEnd);
+            PlaceSelection(GetEdit(), m_nEnd, m_nEnd);
             break;
         default:
-            PlaceSelection(m_pEdit, m_nStart, m_nEnd);
+            PlaceSelection(GetEdit(), m_nStart, m_nEnd);
             break;
     }
 }
 
 void CPalimp::CDeleteSelectionCommand::Execute() {
-    m_pEdit->DeleteText(m_nStart, m_nEnd - m_nStart);
-    PlaceSelection(m_pEdit, m_nStart, m_nStart);
+    GetEdit()->DeleteText(m_nStart, m_nEnd - m_nStart);
+    PlaceSelection(GetEdit(), m_nStart, m_nStart);
 }
 
 // CDeleteCharacterCommand
@@ -90,9 +90,9 @@ void CPalimp::CDeleteSelectionCommand::Execute() {
 CPalimp::CDeleteCharacterCommand::CDeleteCharacterCommand(CPalimp* pEdit, bool bBackspace)
     : CPalimpCommand(pEdit), m_ch(0), m_nPos(0), m_bBackspace(bBackspace) {
     int nEnd = 0;
-    m_pEdit->GetSelection(m_nPos, nEnd);
+    GetEdit()->GetSelection(m_nPos, nEnd);
     CString text;
-    m_pEdit->GetWindowText(text);
+    GetEdit()->GetWindowText(text);
     if (m_bBackspace) --m_nPos;
     if (m_nPos < 0 || m_nPos > text.GetLength()) AfxThrowInvalidArgException();
     // At a position equal to the length this is the terminating NUL.
@@ -106,14 +106,14 @@ CPalimp::CDeleteCharacterCommand::CDeleteCharacterCommand(CPalimp* pEdit, WCHAR 
 CPalimp::CDeleteCharacterCommand::~CDeleteCharacterCommand() {}
 
 void CPalimp::CDeleteCharacterCommand::Unexecute() {
-    m_pEdit->InsertChar(m_ch, m_nPos);
+    GetEdit()->InsertChar(m_ch, m_nPos);
     const int nCaret = m_bBackspace ? m_nPos + 1 : m_nPos;
-    PlaceSelection(m_pEdit, nCaret, nCaret);
+    PlaceSelection(GetEdit(), nCaret, nCaret);
 }
 
 void CPalimp::CDeleteCharacterCommand::Execute() {
-    m_pEdit->DeleteText(m_nPos, 1);
-    PlaceSelection(m_pEdit, m_nPos, m_nPos);
+    GetEdit()->DeleteText(m_nPos, 1);
+    PlaceSelection(GetEdit(), m_nPos, m_nPos);
 }
 
 // CReplaceSelectionCommand
@@ -161,7 +161,7 @@ void CPalimp::CReplaceSelectionCommand::Execute() {
 // ---------------------------------------------------------------------
 
 CPalimp::CSetTextCommand::CSetTextCommand(CPalimp* pEdit) : CPalimpCommand(pEdit) {
-    m_pEdit->GetWindowText(m_text);
+    GetEdit()->GetWindowText(m_text);
 }
 
 CPalimp::CSetTextCommand::~CSetTextCommand() {}
@@ -169,10 +169,10 @@ CPalimp::CSetTextCommand::~CSetTextCommand() {}
 // Swaps the window text with the stored one and selects the whole text.
 void CPalimp::CSetTextCommand::Execute() {
     CString current;
-    m_pEdit->GetWindowText(current);
-    m_pEdit->WriteOwnText(m_text);
+    GetEdit()->GetWindowText(current);
+    GetEdit()->WriteOwnText(m_text);
     m_text = std::move(current);
-    PlaceSelection(m_pEdit, 0, -1);
+    PlaceSelection(GetEdit(), 0, -1);
 }
 
 void CPalimp::CSetTextCommand::Unexecute() {
@@ -201,9 +201,9 @@ void CPalimp::CDeleteCharacterCommand::Describe(CStep& step, bool /*bUndone*/) c
 }
 
 void CPalimp::CReplaceSelectionCommand::Describe(CStep& step, bool /*bUndone*/) const {
-    step.nPos = m_pDelete->m_nStart;
-    step.strRemoved = m_pDelete->m_text;
-    step.strInserted = m_pInsert->m_text;
+    step.nPos = m_pDelete->GetStart();
+    step.strRemoved = m_pDelete->GetText();
+    step.strInserted = m_pInsert->GetText();
 }
 
 void CPalimp::CSetTextCommand::Describe(CStep& step, bool bUndone) const {
@@ -233,7 +233,7 @@ void CPalimp::CGroupCommand::Unexecute() {
         for (size_t i = m_parts.size() - nUndone; i < m_parts.size(); ++i) m_parts[i]->Execute();
         throw;
     }
-    PlaceSelection(m_pEdit, m_nSelStart, m_nSelEnd);
+    PlaceSelection(GetEdit(), m_nSelStart, m_nSelEnd);
 }
 
 void CPalimp::CGroupCommand::Execute() {

@@ -7,6 +7,7 @@
 // copied.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "Palimp.h"
@@ -32,7 +33,11 @@ public:
     CPalimpCommand(const CPalimpCommand&) = delete;
     CPalimpCommand& operator=(const CPalimpCommand&) = delete;
 
-    CPalimp* m_pEdit;  // the control whose text the command changes; not owned
+    // The control whose text the command changes.
+    CPalimp* GetEdit() const noexcept { return m_pEdit; }
+
+private:
+    CPalimp* m_pEdit;  // not owned
 };
 
 // The insertion of a text at the caret.
@@ -48,6 +53,15 @@ public:
     void Describe(CStep& step, bool bUndone) const override;
     size_t GetHeapBytes() const noexcept override;
 
+    const CString& GetText() const noexcept { return m_text; }
+    int GetPos() const noexcept { return m_nPos; }
+    // The text the control inserted in the end, when it differs from the one asked for.
+    void SetText(const CString& text) { m_text = text; }
+    void SetText(CString&& text) { m_text = std::move(text); }
+    // A typed continuation of the text, merged into this step.
+    void AppendText(const CString& text) { m_text += text; }
+
+private:
     CString m_text;  // the inserted text
     int m_nPos;      // where it begins
 };
@@ -66,6 +80,12 @@ public:
     void Describe(CStep& step, bool bUndone) const override;
     size_t GetHeapBytes() const noexcept override;
 
+    int GetStart() const noexcept { return m_nStart; }
+    int GetEnd() const noexcept { return m_nEnd; }
+    const CString& GetText() const noexcept { return m_text; }
+    RestoreSelection GetRestore() const noexcept { return m_restore; }
+
+private:
     int m_nStart;  // the deleted range
     int m_nEnd;
     CString m_text;              // the text that was in it
@@ -86,6 +106,11 @@ public:
     void Describe(CStep& step, bool bUndone) const override;
     size_t GetHeapBytes() const noexcept override;
 
+    WCHAR GetChar() const noexcept { return m_ch; }
+    int GetPos() const noexcept { return m_nPos; }
+    bool IsBackspace() const noexcept { return m_bBackspace; }
+
+private:
     WCHAR m_ch;         // the deleted unit
     int m_nPos;         // its position
     bool m_bBackspace;  // true: it lay before the caret
@@ -102,6 +127,10 @@ public:
     void Describe(CStep& step, bool bUndone) const override;
     size_t GetHeapBytes() const noexcept override;
 
+    // The insertion half, whose text the control's result may still change.
+    CInsertTextCommand* GetInsertion() const noexcept { return m_pInsert; }
+
+private:
     CDeleteSelectionCommand* m_pDelete;
     CInsertTextCommand* m_pInsert;
 };
@@ -117,6 +146,16 @@ public:
     void Describe(CStep& step, bool bUndone) const override;
     size_t GetHeapBytes() const noexcept override;
 
+    // Takes the commands of [first, last) as its parts, in that order; may throw, and then
+    // owns none of them.
+    template <class TIterator>
+    void AdoptParts(TIterator first, TIterator last) {
+        m_parts.assign(first, last);
+    }
+    // Gives the parts back to the caller unowned (the group is then empty).
+    void ReleaseParts() noexcept { m_parts.clear(); }
+
+private:
     std::vector<CPalimpCommand*> m_parts;  // owned
     int m_nSelStart;
     int m_nSelEnd;
@@ -133,5 +172,6 @@ public:
     void Describe(CStep& step, bool bUndone) const override;
     size_t GetHeapBytes() const noexcept override;
 
+private:
     CString m_text;  // the whole text of the other state
 };

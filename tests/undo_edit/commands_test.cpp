@@ -11,7 +11,7 @@ TEST_F(PalimpTest, InsertTextCommandRemovesAndReinserts) {
     Create(kSingleLine, u"abcdef");
     SetSel(3, 3);
     Palimp::CInsertTextCommand command(&m_palimp, _T("xy"));
-    EXPECT_EQ(command.m_nPos, 3);
+    EXPECT_EQ(command.GetPos(), 3);
     command.Execute();
     EXPECT_EQ(Text(), u"abcxydef");
     EXPECT_EQ(Sel(), std::make_pair(5, 5));
@@ -41,8 +41,8 @@ TEST_F(PalimpTest, DeleteCharacterCommandCapturesTheUnitNextToTheCaret) {
         SCOPED_TRACE(::testing::Message() << "backspace " << c.backspace << " caret " << c.caret);
         SetSel(c.caret, c.caret);
         Palimp::CDeleteCharacterCommand command(&m_palimp, c.backspace);
-        EXPECT_EQ(command.m_ch, c.deleted);
-        EXPECT_EQ(command.m_nPos, c.position);
+        EXPECT_EQ(command.GetChar(), c.deleted);
+        EXPECT_EQ(command.GetPos(), c.position);
         command.Execute();
         EXPECT_EQ(Text(), c.afterExecute);
         EXPECT_EQ(Sel(), std::make_pair(c.position, c.position));
@@ -66,7 +66,7 @@ TEST_F(PalimpTest, DeleteCharacterCommandRefusesAPositionOutsideTheText) {
     // At the end, Delete captures the terminator and changes nothing when undone.
     SetSel(3, 3);
     Palimp::CDeleteCharacterCommand atEnd(&m_palimp, false);
-    EXPECT_EQ(atEnd.m_ch, 0);
+    EXPECT_EQ(atEnd.GetChar(), 0);
     atEnd.Unexecute();
     EXPECT_EQ(Text(), u"abc");
 }
@@ -85,7 +85,7 @@ TEST_F(PalimpTest, DeleteSelectionCommandPlacesTheCaretByItsRestoreValue) {
         SCOPED_TRACE(c.restore);
         SetSel(1, 4);
         Palimp::CDeleteSelectionCommand command(&m_palimp, c.restore);
-        EXPECT_EQ(command.m_text, _T("bcd"));
+        EXPECT_EQ(command.GetText(), _T("bcd"));
         command.Execute();
         EXPECT_EQ(Text(), u"aef");
         EXPECT_EQ(Sel(), std::make_pair(1, 1));
