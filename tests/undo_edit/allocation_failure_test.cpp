@@ -270,4 +270,28 @@ TEST_F(PalimpTest, ACreationThatRunsOutOfMemoryLeavesNoHalfMadeWindow) {
     EXPECT_TRUE(bCompleted);
 }
 
+// Painting an EDIT control while memory runs out, each allocation failing in turn: nothing is
+// raised to the one who asked for the paint, and the next paint draws the text again.
+TEST_F(PalimpTest, PaintingThatRunsOutOfMemoryRaisesNothing) {
+    Create(kMultiLine, _T("some text\r\nand a second line"));
+    m_palimp.UnsubclassWindow();
+    Send(EM_SETSEL, 2, 12);
+    bool bCompleted = false;
+    for (long n = 1; n < 5000 && !bCompleted; ++n) {
+        ::InvalidateRect(m_hEdit, NULL, TRUE);
+        failing_allocator::FailAllocation(n);
+        try {
+            ::UpdateWindow(m_hEdit);
+        } catch (CException* e) {
+            ADD_FAILURE() << "allocation " << n << ": painting raised";
+            e->Delete();
+        }
+        bCompleted = !failing_allocator::Failed();
+        failing_allocator::FailAllocation(0);
+        if (HasFailure()) break;
+    }
+    EXPECT_TRUE(bCompleted);
+    EXPECT_EQ(Text(), _T("some text\r\nand a second line"));
+}
+
 }  // namespace

@@ -330,12 +330,28 @@ void EditRefresh(EditState& state, bool scrollCaret) {
 // WM_PAINT: the background from the parent's WM_CTLCOLOREDIT (WM_CTLCOLORSTATIC when
 // read-only or disabled), the visible lines, and the selection highlighted while the
 // control has the focus (or always with ES_NOHIDESEL).
+static void PaintInto(EditState& state, HDC dc);
+
 void EditPaint(EditState& state) {
     const HWND hwnd = state.hwnd;
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(hwnd, &ps);
     if (!dc) return;
     const HGDIOBJ oldFont = SelectObject(dc, FontOf(state));
+    // Painting that runs out of memory stops where it is, as drawing calls that fail do: the
+    // picture is whole again at the next paint, and the caller of the message never hears of it.
+    try {
+        PaintInto(state, dc);
+    } catch (...) {
+    }
+    if (!IsWindow(hwnd)) return;
+    SelectObject(dc, oldFont);
+    EndPaint(hwnd, &ps);
+}
+
+// The drawing of WM_PAINT into the painting DC, which has the font selected.
+static void PaintInto(EditState& state, HDC dc) {
+    const HWND hwnd = state.hwnd;
     GivenDC given(dc);
     const FontMetrics metrics = MetricsOf(state, given);
     const DWORD style = StyleOf(hwnd);
@@ -405,8 +421,6 @@ void EditPaint(EditState& state) {
         TextOutW(dc, x0, area.top, state.cueBanner.data(),
                  static_cast<int>(state.cueBanner.size()));
     }
-    SelectObject(dc, oldFont);
-    EndPaint(hwnd, &ps);
 }
 
 }  // namespace win32::internal

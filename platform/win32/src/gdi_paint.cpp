@@ -191,26 +191,41 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     update.right = std::min(update.right, area.right);
     update.bottom = std::min(update.bottom, area.bottom);
     if (Empty(update)) update = RECT{};
+
+    // The DC and its paint region first: when they cannot be had, the call fails and the
+    // window still needs its paint.
+    HDC hdc = nullptr;
+    try {
+        hdc = CreateWindowDc(hWnd, false);
+        Region paint;
+        if (!Empty(update)) paint.push_back(update);
+        FindDc(hdc)->paint = std::move(paint);
+    } catch (...) {
+        if (hdc) FreeDc(hdc);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
     const bool erase = w->needsErase;
     w->updateRect = RECT{};
     w->needsPaint = false;
     w->needsErase = false;
     w->paintInProgress = true;
 
-    HDC hdc = CreateWindowDc(hWnd, false);
-    FindDc(hdc)->paint = Region{};
-    if (!Empty(update)) FindDc(hdc)->paint->push_back(update);
-    if (!w->parent) {
-        PaintNonClient(hWnd);
-    } else {
-        PaintChildEdges(hWnd);
-    }
-    PaintScrollBars(hWnd);
-
+    // The frame and the background: drawing that runs out of memory stops where it is.
     BOOL stillToErase = FALSE;
-    if (erase) {
-        const UINT msg = IsIconic(hWnd) ? WM_ICONERASEBKGND : WM_ERASEBKGND;
-        stillToErase = SendMessageW(hWnd, msg, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
+    try {
+        if (!w->parent) {
+            PaintNonClient(hWnd);
+        } else {
+            PaintChildEdges(hWnd);
+        }
+        PaintScrollBars(hWnd);
+        if (erase) {
+            const UINT msg = IsIconic(hWnd) ? WM_ICONERASEBKGND : WM_ERASEBKGND;
+            stillToErase = SendMessageW(hWnd, msg, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
+        }
+    } catch (...) {
+        stillToErase = FALSE;
     }
     *lpPaint = PAINTSTRUCT{};
     lpPaint->hdc = hdc;
