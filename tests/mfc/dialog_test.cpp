@@ -5,6 +5,7 @@
 #include <afxwin.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,76 @@ TEST_F(DialogTest, EscThroughThePumpReachesOnCancel) {
     Press(VK_ESCAPE);
     PumpAll();
     EXPECT_EQ(dlg.ends, std::vector<std::string>{"cancel"});
+}
+
+// A dialog whose OnInitDialog may place it itself.
+class CPlacedDlg : public CDialog {
+public:
+    bool m_moveDuringInit = false;
+
+    BOOL OnInitDialog() override {
+        if (m_moveDuringInit) SetWindowPos(nullptr, 3, 4, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        return CDialog::OnInitDialog();
+    }
+};
+
+TEST_F(DialogTest, ATopLevelDialogAtTheOriginOpensCentredInTheWorkArea) {
+    RECT area{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+    enum class Parent { none, owner, child };
+    struct Case {
+        const char* what;
+        DWORD style;
+        short x, y;
+        Parent parent;
+        bool moveDuringInit;
+        bool classic;  // the older template form, without the extended header
+        bool centred;
+    };
+    const Case cases[] = {
+        {"at 0, 0 without owner", 0, 0, 0, Parent::none, false, false, true},
+        {"at 0, 0 without owner, older template", 0, 0, 0, Parent::none, false, true, true},
+        {"elsewhere", 0, 10, 10, Parent::none, false, false, false},
+        {"at 0, 0 with an owner", 0, 0, 0, Parent::owner, false, false, false},
+        {"a child at 0, 0", WS_CHILD, 0, 0, Parent::child, false, false, false},
+        {"DS_ABSALIGN at 0, 0", DS_ABSALIGN, 0, 0, Parent::none, false, false, false},
+        {"DS_ABSALIGN at 0, 0, older template", DS_ABSALIGN, 0, 0, Parent::none, false, true,
+         false},
+        {"moved by OnInitDialog", 0, 0, 0, Parent::none, true, false, false},
+        {"DS_CENTER elsewhere", DS_CENTER, 10, 10, Parent::none, false, false, true},
+    };
+    for (const Case& c : cases) {
+        DWORD style = c.style | WS_VISIBLE | (c.style & WS_CHILD ? 0 : WS_POPUP | WS_CAPTION);
+        DialogTemplateBuilder builder(style, c.x, c.y, 200, 100, u"Placed");
+        builder.Font(8, u"MS Shell Dlg");
+        std::vector<BYTE> placed = c.classic ? builder.BuildClassic() : builder.BuildEx();
+        HWND parent = c.parent == Parent::none ? nullptr : CreateParent();
+        CPlacedDlg dlg;
+        dlg.m_moveDuringInit = c.moveDuringInit;
+        ASSERT_TRUE(dlg.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATEW>(placed.data()),
+                                       parent ? CWnd::FromHandle(parent) : nullptr))
+            << c.what;
+        RECT r{};
+        GetWindowRect(dlg.m_hWnd, &r);
+        const int cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2;
+        const bool centred = std::abs((r.left + r.right) / 2 - cx) <= 1 &&
+                             std::abs((r.top + r.bottom) / 2 - cy) <= 1;
+        EXPECT_EQ(centred, c.centred) << c.what << ": " << r.left << "," << r.top;
+        if (c.moveDuringInit) {
+            EXPECT_EQ(r.left, 3) << c.what;
+            EXPECT_EQ(r.top, 4) << c.what;
+        } else if (!c.centred && c.x == 0 && c.y == 0) {
+            // Left where the template put it: the corner of the screen, or of the parent's
+            // or owner's client area.
+            POINT origin{0, 0};
+            if (parent && !(c.style & DS_ABSALIGN)) ClientToScreen(parent, &origin);
+            EXPECT_EQ(r.left, origin.x) << c.what;
+            EXPECT_EQ(r.top, origin.y) << c.what;
+        }
+        EXPECT_TRUE(IsWindowVisible(dlg.m_hWnd)) << c.what;
+        dlg.DestroyWindow();
+        if (parent) DestroyWindow(parent);
+    }
 }
 
 // An application whose map routes ID_HELP to the framework's handler, with the help

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -72,12 +71,12 @@ TEST_F(DialogResourceTest, TheMainDialogComesFromItsResource) {
     }
     EXPECT_EQ(child, nullptr);
 
-    // At 0, 0 without an owner: centred in the work area.
-    RECT area{}, window{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    // Where the template puts it: the dialog manager does not centre a dialog at 0, 0 that
+    // asks for no centring (the framework's dialog does that after its initialisation).
+    RECT window{};
     GetWindowRect(dlg, &window);
-    EXPECT_LE(std::abs((window.left + window.right) - (area.left + area.right)), 2);
-    EXPECT_LE(std::abs((window.top + window.bottom) - (area.top + area.bottom)), 2);
+    EXPECT_EQ(window.left, 0);
+    EXPECT_EQ(window.top, 0);
 }
 
 TEST_F(DialogResourceTest, DialogBoxRunsTheResourceUntilEsc) {

@@ -377,7 +377,7 @@ TEST_F(DialogTest, CentredInTheWorkAreaOnlyWhenTheTemplateAsks) {
         bool centred;
     };
     const Case cases[] = {
-        {"at 0, 0 without owner", 0, 0, 0, false, false, true},
+        {"at 0, 0 without owner", 0, 0, 0, false, false, false},
         {"elsewhere", 0, 10, 10, false, false, false},
         {"at 0, 0 with an owner", 0, 0, 0, true, false, false},
         {"DS_CENTER elsewhere", DS_CENTER, 10, 10, false, false, true},

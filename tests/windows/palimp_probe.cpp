@@ -4,6 +4,8 @@
 //   palimp_probe wait        waits (20 s at most) until the main dialog is visible
 //   palimp_probe text ID     prints the text of the dialog's control ID (UTF-8)
 //   palimp_probe rect ID     prints the screen rectangle of control ID: left top right bottom
+//   palimp_probe placement   prints the dialog's screen rectangle and then the work area of
+//                            its monitor, each as left top right bottom
 //   palimp_probe gone        waits (10 s at most) until the main dialog has gone
 //
 // Exit status 0 on success, 1 when the dialog or the control is not there.
@@ -74,6 +76,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the PalimpApp dialog is still there\n");
         return 1;
     }
+    if (command == "placement") {
+        const HWND dialog = FindDialog();
+        RECT rect{};
+        if (dialog == nullptr || !::GetWindowRect(dialog, &rect)) return 1;
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        if (!::GetMonitorInfoW(::MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor))
+            return 1;
+        const RECT& work = monitor.rcWork;
+        std::printf("%ld %ld %ld %ld\n%ld %ld %ld %ld\n", rect.left, rect.top, rect.right,
+                    rect.bottom, work.left, work.top, work.right, work.bottom);
+        return 0;
+    }
     if ((command == "text" || command == "rect") && argc > 2) {
         const HWND control = Control(argv[2]);
         if (control == nullptr) {
@@ -91,6 +106,6 @@ int main(int argc, char** argv) {
         PrintUtf8(text);
         return 0;
     }
-    std::fprintf(stderr, "usage: palimp_probe wait | gone | text ID | rect ID\n");
+    std::fprintf(stderr, "usage: palimp_probe wait | gone | text ID | rect ID | placement\n");
     return 2;
 }

@@ -51,6 +51,14 @@ for _ in $(seq 100); do
 done
 [ -n "$win" ] || fail "no X window titled PalimpApp"
 xdotool windowfocus --sync "$win"
+
+# The dialog opens centred in the work area (its template puts it at 0, 0).
+{ read -r l t r b; read -r wl wt wr wb; } <<< "$(wine "$probe" placement)"
+if [ $((l + r - wl - wr)) -lt -1 ] || [ $((l + r - wl - wr)) -gt 1 ] ||
+    [ $((t + b - wt - wb)) -lt -1 ] || [ $((t + b - wt - wb)) -gt 1 ]; then
+    fail "the dialog is at $l,$t-$r,$b, not centred in the work area $wl,$wt-$wr,$wb"
+fi
+echo "ok: the dialog is centred at $l,$t"
 expect_text 1000 "Single-line" "the single-line control starts with its text"
 expect_text 1001 "Multi-line" "the multi-line control starts with its text"
 

@@ -789,6 +789,10 @@ private:
     HWND CreateDialogWindow(LPCDLGTEMPLATEW lpDialogTemplate, HWND hWndParent);
     friend INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM);
 
+    // The template places a top-level dialog at 0, 0 and asks for no placement of its own:
+    // the dialog is centred after OnInitDialog unless it has an owner or moved meanwhile.
+    bool m_bCentreAfterInit = false;
+
     DECLARE_MESSAGE_MAP()
 };
 

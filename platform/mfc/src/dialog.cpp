@@ -7,6 +7,8 @@
 // meaning.
 #include "afx_state.h"
 
+#include <cstring>
+
 using afx_internal::State;
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -44,6 +46,23 @@ LPCDLGTEMPLATEW LoadDialogTemplate(LPCWSTR lpszTemplateName) noexcept {
     return static_cast<LPCDLGTEMPLATEW>(LockResource(hTemplate));
 }
 
+// Whether a template puts a top-level dialog at 0, 0 with no placement style of its own
+// (centring, centring on the cursor, or a position in screen coordinates). Reads the
+// style and position of either template form.
+bool TemplateAtOrigin(LPCDLGTEMPLATEW lpDialogTemplate) noexcept {
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(lpDialogTemplate);
+    WORD signature = 0;
+    std::memcpy(&signature, bytes + 2, sizeof signature);
+    const bool extended = signature == 0xFFFF;
+    DWORD style = 0;
+    short x = 0, y = 0;
+    std::memcpy(&style, bytes + (extended ? 12 : 0), sizeof style);
+    std::memcpy(&x, bytes + (extended ? 18 : 10), sizeof x);
+    std::memcpy(&y, bytes + (extended ? 20 : 12), sizeof y);
+    const DWORD placement = WS_CHILD | DS_CENTER | DS_CENTERMOUSE | DS_ABSALIGN;
+    return x == 0 && y == 0 && (style & placement) == 0;
+}
+
 CDialog* PermanentDialog(HWND hWnd) noexcept {
     return static_cast<CDialog*>(
         AfxDynamicDownCast(RUNTIME_CLASS(CDialog), CWnd::FromHandlePermanent(hWnd)));
@@ -70,7 +89,18 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam) {
     if (message != WM_INITDIALOG) return FALSE;
     if (dialog == nullptr) return TRUE;
     try {
-        return dialog->OnInitDialog();
+        RECT before{};
+        ::GetWindowRect(hWnd, &before);
+        const BOOL result = dialog->OnInitDialog();
+        // A dialog that its template leaves at the corner of the screen opens centred in
+        // the work area, unless OnInitDialog placed it itself.
+        RECT after{};
+        if (dialog->m_bCentreAfterInit && ::IsWindow(hWnd) && ::GetWindowRect(hWnd, &after) &&
+            after.left == before.left && after.top == before.top &&
+            (::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_CHILD) == 0 &&
+            ::GetWindow(hWnd, GW_OWNER) == nullptr)
+            dialog->CenterWindow();
+        return result;
     } catch (CException* e) {
         if (CWinThread* thread = AfxGetThread()) {
             MSG msg{hWnd, message, 0, lParam, 0, {0, 0}};
@@ -93,6 +123,7 @@ HWND CDialog::CreateDialogWindow(LPCDLGTEMPLATEW lpDialogTemplate, HWND hWndPare
         ~Creating() { state.dialogBeingCreated = previous; }
     } creating{state, state.dialogBeingCreated};
     state.dialogBeingCreated = this;
+    m_bCentreAfterInit = TemplateAtOrigin(lpDialogTemplate);
     HWND hWnd = ::CreateDialogIndirectParamW(AfxGetInstanceHandle(), lpDialogTemplate, hWndParent,
                                              &AfxDlgProc, reinterpret_cast<LPARAM>(this));
     if (hWnd != nullptr && m_hWnd == nullptr && !SubclassWindow(hWnd)) {

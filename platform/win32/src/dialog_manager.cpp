@@ -517,9 +517,7 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND parent
     RECT now{};
     GetWindowRect(dlg, &now);
     bool moved = now.left != before.left || now.top != before.top;
-    bool atOrigin =
-        t.x == 0 && t.y == 0 && owner == nullptr && !(style & (DS_ABSALIGN | DS_CENTERMOUSE));
-    if (!child && !moved && ((style & DS_CENTER) || atOrigin)) CentreInWorkArea(dlg);
+    if (!child && !moved && (style & DS_CENTER)) CentreInWorkArea(dlg);
 
     DialogInfo* after = InfoOf(dlg);
     if ((t.style & WS_VISIBLE) && after && !after->ended) ShowWindow(dlg, SW_SHOWNORMAL);
