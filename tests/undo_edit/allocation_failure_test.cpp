@@ -89,12 +89,12 @@ const FailureCase kCases[] = {
     {"context menu", kMulti, _T("abc"), false, 1, 2,
      [](PalimpTest& t) {
          // Esc closes the menu at its first idle moment.
-         win32host::SetIdleHandler([]() {
+         testhost::SetIdleHandler([]() {
              PalimpTest::QueueKey(Chord({}, VK_ESCAPE));
              return true;
          });
          t.Send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(t.m_hEdit), -1);
-         win32host::SetIdleHandler(nullptr);
+         testhost::SetIdleHandler(nullptr);
          t.Pump();
      },
      false},
@@ -104,8 +104,8 @@ class AllocationFailureTest : public PalimpTest, public ::testing::WithParamInte
 protected:
     // A fresh control in the case's starting state, its history holding the case's one change.
     void Start(const FailureCase& c) {
-        win32host::SetIdleHandler(nullptr);
-        win32host::ResetDesktop();
+        testhost::SetIdleHandler(nullptr);
+        testhost::ResetDesktop();
         m_palimp.m_history.Clear();
         Create(c.style, c.initial);
         Send(EM_LIMITTEXT, 0, 0);
@@ -226,7 +226,7 @@ TEST_F(PalimpTest, APasteAllocatesForTheRoomNotForTheWholeClipboard) {
         const size_t nBytes = failing_allocator::Bytes();
         EXPECT_EQ(Text(), _T("apppppppbc")) << (bPalimp ? "undoable" : "plain");
         EXPECT_LT(nBytes, 64u * 1024) << (bPalimp ? "undoable" : "plain");
-        win32host::ResetDesktop();
+        testhost::ResetDesktop();
         m_palimp.m_history.Clear();
     }
 }

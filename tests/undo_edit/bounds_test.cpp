@@ -24,36 +24,36 @@ size_t CountedBytes(const CTestPalimp& control) {
 }
 
 TEST_F(PalimpTest, AStepLimitDropsTheOldestStepsAndSaysSo) {
-    Create(kSingleLine, u"");
+    Create(kSingleLine, _T(""));
     g_nDroppedNotes = 0;
     ::SetWindowLongPtrW(m_hParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingParentProc));
     m_palimp.SetUndoLimit(3);
-    Type(u"abc");
+    Type(_T("abc"));
     EXPECT_EQ(g_nDroppedNotes, 0);
     EXPECT_EQ(m_palimp.GetDroppedCount(), 0u);
-    Type(u"de");
+    Type(_T("de"));
     EXPECT_EQ(m_palimp.GetUndoCount(), 3);
     EXPECT_EQ(m_palimp.GetDroppedCount(), 2u);
     EXPECT_EQ(g_nDroppedNotes, 2) << "one notification per recording that dropped";
     UndoAll();
-    EXPECT_EQ(Text(), u"ab") << "undo stops at the oldest kept step";
+    EXPECT_EQ(Text(), _T("ab")) << "undo stops at the oldest kept step";
     RedoAll();
-    EXPECT_EQ(Text(), u"abcde");
+    EXPECT_EQ(Text(), _T("abcde"));
     // Lowering the bound drops at once; 0 removes it.
     m_palimp.SetUndoLimit(1);
     EXPECT_EQ(m_palimp.GetUndoCount(), 1);
     EXPECT_EQ(g_nDroppedNotes, 3);
     m_palimp.SetUndoLimit(0);
-    Type(u"fgh");
+    Type(_T("fgh"));
     EXPECT_EQ(m_palimp.GetUndoCount(), 4);
     EXPECT_EQ(m_palimp.GetDroppedCount(), 4u);
 }
 
 TEST_F(PalimpTest, AMemoryLimitCountsTheBytesTheCommandsHold) {
-    Create(kMultiLine, u"");
-    const std::u16string big(1000, u'x');
+    Create(kMultiLine, _T(""));
+    const std::basic_string<WCHAR> big(1000, _T('x'));
     SetText(big);  // one step holding the empty text
-    Type(u"ab");
+    Type(_T("ab"));
     EXPECT_EQ(m_palimp.GetUndoMemoryUsed(), CountedBytes(m_palimp));
     Send(WM_UNDO);
     Send(WM_UNDO);
@@ -72,27 +72,27 @@ TEST_F(PalimpTest, AMemoryLimitCountsTheBytesTheCommandsHold) {
     EXPECT_EQ(m_palimp.GetUndoCount(), 1);
     EXPECT_LE(m_palimp.GetUndoMemoryUsed(), nNewest + 1);
     EXPECT_EQ(m_palimp.GetUndoMemoryUsed(), CountedBytes(m_palimp));
-    Type(u"z");
+    Type(_T("z"));
     EXPECT_EQ(m_palimp.GetUndoCount(), 1) << "the cut went to make room for the typing";
     UndoAll();
-    EXPECT_EQ(Text(), u"xx");
+    EXPECT_EQ(Text(), _T("xx"));
 }
 
 // Dropping the step that the save point follows moves the save point to the new start; dropping
 // past a save point at the start loses it.
 TEST_F(PalimpTest, DroppedStepsAndTheSavePoint) {
-    Create(kSingleLine, u"");
+    Create(kSingleLine, _T(""));
     m_palimp.SetUndoLimit(2);
     Char('a');
     m_palimp.SetSavePoint();
-    Type(u"bc");  // 'a' dropped: the saved state "a" is now the start
+    Type(_T("bc"));  // 'a' dropped: the saved state "a" is now the start
     UndoAll();
-    EXPECT_EQ(Text(), u"a");
+    EXPECT_EQ(Text(), _T("a"));
     EXPECT_TRUE(m_palimp.IsAtSavePoint());
     RedoAll();
     Char('d');  // 'b' dropped: "a" cannot be reached any more
     UndoAll();
-    EXPECT_EQ(Text(), u"ab");
+    EXPECT_EQ(Text(), _T("ab"));
     EXPECT_FALSE(m_palimp.IsAtSavePoint());
 }
 

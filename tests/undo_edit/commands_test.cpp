@@ -8,15 +8,15 @@ namespace {
 using Palimp = CPalimp;
 
 TEST_F(PalimpTest, InsertTextCommandRemovesAndReinserts) {
-    Create(kSingleLine, u"abcdef");
+    Create(kSingleLine, _T("abcdef"));
     SetSel(3, 3);
     Palimp::CInsertTextCommand command(&m_palimp, _T("xy"));
     EXPECT_EQ(command.GetPos(), 3);
     command.Execute();
-    EXPECT_EQ(Text(), u"abcxydef");
+    EXPECT_EQ(Text(), _T("abcxydef"));
     EXPECT_EQ(Sel(), std::make_pair(5, 5));
     command.Unexecute();
-    EXPECT_EQ(Text(), u"abcdef");
+    EXPECT_EQ(Text(), _T("abcdef"));
     EXPECT_EQ(Sel(), std::make_pair(3, 3));
 }
 
@@ -25,18 +25,18 @@ struct CharacterCase {
     int caret;
     WCHAR deleted;
     int position;
-    const char16_t* afterExecute;
+    const WCHAR* afterExecute;
     int caretAfterUnexecute;
 };
 
 TEST_F(PalimpTest, DeleteCharacterCommandCapturesTheUnitNextToTheCaret) {
     const CharacterCase cases[] = {
-        {true, 1, u'a', 0, u"bc", 1},
-        {false, 0, u'a', 0, u"bc", 0},
-        {true, 3, u'c', 2, u"ab", 3},
-        {false, 2, u'c', 2, u"ab", 2},
+        {true, 1, _T('a'), 0, _T("bc"), 1},
+        {false, 0, _T('a'), 0, _T("bc"), 0},
+        {true, 3, _T('c'), 2, _T("ab"), 3},
+        {false, 2, _T('c'), 2, _T("ab"), 2},
     };
-    Create(kSingleLine, u"abc");
+    Create(kSingleLine, _T("abc"));
     for (const CharacterCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "backspace " << c.backspace << " caret " << c.caret);
         SetSel(c.caret, c.caret);
@@ -47,13 +47,13 @@ TEST_F(PalimpTest, DeleteCharacterCommandCapturesTheUnitNextToTheCaret) {
         EXPECT_EQ(Text(), c.afterExecute);
         EXPECT_EQ(Sel(), std::make_pair(c.position, c.position));
         command.Unexecute();
-        EXPECT_EQ(Text(), u"abc");
+        EXPECT_EQ(Text(), _T("abc"));
         EXPECT_EQ(Sel(), std::make_pair(c.caretAfterUnexecute, c.caretAfterUnexecute));
     }
 }
 
 TEST_F(PalimpTest, DeleteCharacterCommandRefusesAPositionOutsideTheText) {
-    Create(kSingleLine, u"abc");
+    Create(kSingleLine, _T("abc"));
     SetSel(0, 0);
     CInvalidArgException* pCaught = nullptr;
     try {
@@ -68,7 +68,7 @@ TEST_F(PalimpTest, DeleteCharacterCommandRefusesAPositionOutsideTheText) {
     Palimp::CDeleteCharacterCommand atEnd(&m_palimp, false);
     EXPECT_EQ(atEnd.GetChar(), 0);
     atEnd.Unexecute();
-    EXPECT_EQ(Text(), u"abc");
+    EXPECT_EQ(Text(), _T("abc"));
 }
 
 TEST_F(PalimpTest, DeleteSelectionCommandPlacesTheCaretByItsRestoreValue) {
@@ -80,44 +80,44 @@ TEST_F(PalimpTest, DeleteSelectionCommandPlacesTheCaretByItsRestoreValue) {
         {Palimp::RestoreCaretAtEnd, {4, 4}},
         {Palimp::RestoreSelected, {1, 4}},
     };
-    Create(kSingleLine, u"abcdef");
+    Create(kSingleLine, _T("abcdef"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.restore);
         SetSel(1, 4);
         Palimp::CDeleteSelectionCommand command(&m_palimp, c.restore);
         EXPECT_EQ(command.GetText(), _T("bcd"));
         command.Execute();
-        EXPECT_EQ(Text(), u"aef");
+        EXPECT_EQ(Text(), _T("aef"));
         EXPECT_EQ(Sel(), std::make_pair(1, 1));
         command.Unexecute();
-        EXPECT_EQ(Text(), u"abcdef");
+        EXPECT_EQ(Text(), _T("abcdef"));
         EXPECT_EQ(Sel(), c.after);
     }
 }
 
 TEST_F(PalimpTest, ReplaceSelectionCommandIsADeletionAndAnInsertion) {
-    Create(kSingleLine, u"xxabcyy");
+    Create(kSingleLine, _T("xxabcyy"));
     SetSel(2, 5);
     Palimp::CReplaceSelectionCommand command(&m_palimp, _T("Z"));
     command.Execute();
-    EXPECT_EQ(Text(), u"xxZyy");
+    EXPECT_EQ(Text(), _T("xxZyy"));
     EXPECT_EQ(Sel(), std::make_pair(3, 3));
     command.Unexecute();
-    EXPECT_EQ(Text(), u"xxabcyy");
+    EXPECT_EQ(Text(), _T("xxabcyy"));
     EXPECT_EQ(Sel(), std::make_pair(2, 5));
 
     Palimp::CReplaceSelectionCommand empty(&m_palimp, _T(""));
     empty.Execute();
-    EXPECT_EQ(Text(), u"xxyy");
+    EXPECT_EQ(Text(), _T("xxyy"));
     EXPECT_EQ(Sel(), std::make_pair(2, 2));
     empty.Unexecute();
-    EXPECT_EQ(Text(), u"xxabcyy");
+    EXPECT_EQ(Text(), _T("xxabcyy"));
 }
 
 // After a change that was not recorded, commands still apply at their stored positions, clamped to
 // the text, and nothing fails.
 TEST_F(PalimpTest, CommandsClampToATextThatNoLongerMatches) {
-    Create(kSingleLine, u"abcdefgh");
+    Create(kSingleLine, _T("abcdefgh"));
     SetSel(6, 8);
     Palimp::CDeleteSelectionCommand deletion(&m_palimp, Palimp::RestoreSelected);
     SetSel(7, 7);
@@ -126,20 +126,20 @@ TEST_F(PalimpTest, CommandsClampToATextThatNoLongerMatches) {
     Palimp::CDeleteCharacterCommand backspace(&m_palimp, true);
 
     ::ShowWindow(m_hEdit, SW_HIDE);  // a hidden text set over an empty history is not recorded
-    SetText(u"ab");
+    SetText(_T("ab"));
     ::ShowWindow(m_hEdit, SW_SHOW);
     insertion.Execute();
-    EXPECT_EQ(Text(), u"abXYZ");
+    EXPECT_EQ(Text(), _T("abXYZ"));
     insertion.Unexecute();  // removes 3 units at 7: nothing there
-    EXPECT_EQ(Text(), u"abXYZ");
+    EXPECT_EQ(Text(), _T("abXYZ"));
     deletion.Execute();
-    EXPECT_EQ(Text(), u"abXYZ");
+    EXPECT_EQ(Text(), _T("abXYZ"));
     deletion.Unexecute();
-    EXPECT_EQ(Text(), u"abXYZgh");
+    EXPECT_EQ(Text(), _T("abXYZgh"));
     backspace.Execute();  // position 7 lies at the end: nothing to remove
-    EXPECT_EQ(Text(), u"abXYZgh");
+    EXPECT_EQ(Text(), _T("abXYZgh"));
     backspace.Unexecute();
-    EXPECT_EQ(Text(), u"abXYZghh");
+    EXPECT_EQ(Text(), _T("abXYZghh"));
     EXPECT_FALSE(m_palimp.m_history.CanUndo()) << "the commands' own writes are not recorded";
 }
 

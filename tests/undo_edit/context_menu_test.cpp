@@ -14,7 +14,7 @@ protected:
                                    const KeyChord* pOpenChord = nullptr) {
         std::vector<MenuItem> seen;
         int nRound = 0;
-        win32host::SetIdleHandler([&, keys]() mutable {
+        testhost::SetIdleHandler([&, keys]() mutable {
             ++nRound;
             if (nRound < nIdleRounds) {  // hold the menu open: move the highlight
                 QueueKey({{}, VK_DOWN});
@@ -31,36 +31,36 @@ protected:
             PressKey(*pOpenChord);
         else
             Send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hEdit), -1);
-        win32host::SetIdleHandler(nullptr);
+        testhost::SetIdleHandler(nullptr);
         Pump();
         return seen;
     }
 };
 
 TEST_F(ContextMenuTest, EmptyHistoryGreysUndoAndAddsARedoThatCannotBeChosen) {
-    Create(kSingleLine, u"text");
+    Create(kSingleLine, _T("text"));
     const std::vector<MenuItem> items = OpenMenu({{{}, 'R'}});
     ASSERT_GE(items.size(), 2u);
     EXPECT_EQ(items[0].id, static_cast<UINT>(WM_UNDO));
     EXPECT_NE(items[0].state & MF_GRAYED, 0u);
     EXPECT_EQ(items[1].id, static_cast<UINT>(ID_EDIT_REDO));
     EXPECT_EQ(items[1].state, static_cast<UINT>(MF_DISABLED));
-    EXPECT_EQ(items[1].label, u"&Redo\tCtrl+Y");
-    EXPECT_EQ(Text(), u"text") << "the disabled Redo could not be chosen";
+    EXPECT_EQ(items[1].label, _T("&Redo\tCtrl+Y"));
+    EXPECT_EQ(Text(), _T("text")) << "the disabled Redo could not be chosen";
     EXPECT_FALSE(m_palimp.m_bContextMenuPending);
 }
 
 TEST_F(ContextMenuTest, EveryItemShowsItsShortcutOnce) {
-    Create(kSingleLine, u"text");
+    Create(kSingleLine, _T("text"));
     const std::vector<MenuItem> items = OpenMenu({}, 6);
     const struct {
         UINT id;
-        const char16_t* label;
+        const WCHAR* label;
     } expected[] = {
-        {WM_UNDO, u"&Undo\tCtrl+Z"},         {ID_EDIT_REDO, u"&Redo\tCtrl+Y"},
-        {WM_CUT, u"Cu&t\tCtrl+X"},           {WM_COPY, u"&Copy\tCtrl+C"},
-        {WM_PASTE, u"&Paste\tCtrl+V"},       {WM_CLEAR, u"&Delete\tDel"},
-        {EM_SETSEL, u"Select &All\tCtrl+A"},
+        {WM_UNDO, _T("&Undo\tCtrl+Z")},         {ID_EDIT_REDO, _T("&Redo\tCtrl+Y")},
+        {WM_CUT, _T("Cu&t\tCtrl+X")},           {WM_COPY, _T("&Copy\tCtrl+C")},
+        {WM_PASTE, _T("&Paste\tCtrl+V")},       {WM_CLEAR, _T("&Delete\tDel")},
+        {EM_SETSEL, _T("Select &All\tCtrl+A")},
     };
     size_t nRedo = 0;
     for (const MenuItem& item : items) nRedo += item.id == ID_EDIT_REDO ? 1 : 0;
@@ -82,17 +82,17 @@ TEST_F(ContextMenuTest, EveryItemShowsItsShortcutOnce) {
 
 TEST_F(ContextMenuTest, UndoAndRedoFollowTheHistoryAndWorkLikeTheShortcuts) {
     Create(kMultiLine);
-    Type(u"ab");
+    Type(_T("ab"));
     std::vector<MenuItem> items = OpenMenu({});
     EXPECT_EQ(FindItem(items, WM_UNDO)->state & (MF_GRAYED | MF_DISABLED), 0u);
     EXPECT_EQ(FindItem(items, ID_EDIT_REDO)->state, static_cast<UINT>(MF_DISABLED));
 
     items = OpenMenu({{{}, 'U'}});  // Undo through the menu
-    EXPECT_EQ(Text(), u"a");
+    EXPECT_EQ(Text(), _T("a"));
     items = OpenMenu({{{}, 'R'}});  // both enabled now; Redo chosen
     EXPECT_EQ(FindItem(items, WM_UNDO)->state & (MF_GRAYED | MF_DISABLED), 0u);
     EXPECT_EQ(FindItem(items, ID_EDIT_REDO)->state, static_cast<UINT>(MFS_ENABLED));
-    EXPECT_EQ(Text(), u"ab");
+    EXPECT_EQ(Text(), _T("ab"));
     EXPECT_EQ(Sel(), std::make_pair(2, 2));
     EXPECT_EQ(m_palimp.UndoDepth(), 2u);
     EXPECT_EQ(m_palimp.RedoDepth(), 0u);
@@ -103,23 +103,23 @@ TEST_F(ContextMenuTest, UndoAndRedoFollowTheHistoryAndWorkLikeTheShortcuts) {
 // (which sends EM_UNDO) undoes from the history.
 TEST_F(ContextMenuTest, AnUndoItemNumberedEmUndoIsExtendedAndUndoesFromTheHistory) {
     Create(kMultiLine);
-    Type(u"ab");
+    Type(_T("ab"));
     m_palimp.m_bUndoItemIsEmUndo = true;
     std::vector<MenuItem> items = OpenMenu({});
     ASSERT_GE(items.size(), 2u);
     EXPECT_EQ(items[0].id, static_cast<UINT>(EM_UNDO));
     EXPECT_EQ(items[0].state & (MF_GRAYED | MF_DISABLED), 0u);
-    EXPECT_EQ(items[0].label, u"&Undo\tCtrl+Z");
+    EXPECT_EQ(items[0].label, _T("&Undo\tCtrl+Z"));
     EXPECT_EQ(items[1].id, static_cast<UINT>(ID_EDIT_REDO));
-    EXPECT_EQ(items[1].label, u"&Redo\tCtrl+Y");
+    EXPECT_EQ(items[1].label, _T("&Redo\tCtrl+Y"));
     EXPECT_EQ(FindItem(items, WM_UNDO), nullptr);
 
     items = OpenMenu({{{}, 'U'}});
-    EXPECT_EQ(Text(), u"a");
+    EXPECT_EQ(Text(), _T("a"));
     EXPECT_EQ(m_palimp.UndoDepth(), 1u);
     EXPECT_EQ(m_palimp.RedoDepth(), 1u);
     items = OpenMenu({{{}, 'R'}});
-    EXPECT_EQ(Text(), u"ab");
+    EXPECT_EQ(Text(), _T("ab"));
 
     // With nothing left to undo the renumbered item is greyed like the usual one.
     Send(WM_UNDO);
@@ -135,11 +135,11 @@ class KeyboardContextMenuTest : public ContextMenuTest,
 
 TEST_P(KeyboardContextMenuTest, KeyOpensTheExtendedMenu) {
     Create(kMultiLine);
-    Type(u"xy");
+    Type(_T("xy"));
     Send(WM_UNDO);
     const std::vector<MenuItem> items = OpenMenu({{{}, 'R'}}, 1, &GetParam());
     ASSERT_NE(FindItem(items, ID_EDIT_REDO), nullptr);
-    EXPECT_EQ(Text(), u"xy") << "Redo chosen in the menu";
+    EXPECT_EQ(Text(), _T("xy")) << "Redo chosen in the menu";
 }
 
 // Shift+F10 and the menu key.
@@ -147,16 +147,16 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyboardContextMenuTest,
                          ::testing::Values(KeyChord{{VK_SHIFT}, VK_F10}, KeyChord{{}, VK_APPS}));
 
 TEST_F(ContextMenuTest, ReadOnlyControlOffersNeitherUndoNorRedo) {
-    Create(kSingleLine | ES_READONLY, u"old");
-    SetText(u"new");
+    Create(kSingleLine | ES_READONLY, _T("old"));
+    SetText(_T("new"));
     const std::vector<MenuItem> items = OpenMenu({{{}, 'U'}});
     EXPECT_NE(FindItem(items, WM_UNDO)->state & MF_GRAYED, 0u);
     EXPECT_EQ(FindItem(items, ID_EDIT_REDO)->state, static_cast<UINT>(MF_DISABLED));
-    EXPECT_EQ(Text(), u"new");
+    EXPECT_EQ(Text(), _T("new"));
 }
 
 TEST_F(ContextMenuTest, IdleNotificationsThatDoNotExtendChangeNothing) {
-    Create(kSingleLine, u"text");
+    Create(kSingleLine, _T("text"));
     m_palimp.m_bContextMenuPending = true;
     Send(WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(m_hParent));
     EXPECT_TRUE(m_palimp.m_bContextMenuPending) << "another reason leaves the flag";
@@ -164,7 +164,7 @@ TEST_F(ContextMenuTest, IdleNotificationsThatDoNotExtendChangeNothing) {
     Send(WM_ENTERIDLE, MSGF_MENU, reinterpret_cast<LPARAM>(m_hParent));
     EXPECT_FALSE(m_palimp.m_bContextMenuPending);
     Send(WM_ENTERIDLE, MSGF_MENU, 0);
-    EXPECT_EQ(Text(), u"text");
+    EXPECT_EQ(Text(), _T("text"));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 struct GroupCase {
     const char* name;
     std::function<void(PalimpTest&)> body;  // run inside the group, on "one two" with 4..7 selected
-    const char16_t* expected;
+    const WCHAR* expected;
 };
 
 void PrintTo(const GroupCase& c, std::ostream* os) {
@@ -18,30 +18,30 @@ void PrintTo(const GroupCase& c, std::ostream* os) {
 }
 
 const GroupCase kGroupCases[] = {
-    {"typing", [](PalimpTest& t) { t.Type(u"2!"); }, u"one 2!"},
+    {"typing", [](PalimpTest& t) { t.Type(_T("2!")); }, _T("one 2!")},
     {"replacesel and text set",
      [](PalimpTest& t) {
          t.Send(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(_T("TWO")));
-         t.SetText(u"whole");
+         t.SetText(_T("whole"));
          t.SetSel(5, 5);
          t.Char('s');
      },
-     u"wholes"},
+     _T("wholes")},
     {"keys through the loop",
      [](PalimpTest& t) {
          t.PressKey({{}, VK_DELETE});
          t.PressKey({{VK_CONTROL}, VK_BACK});
          t.Char('x');
      },
-     u"x"},
+     _T("x")},
     {"paste and cut",
      [](PalimpTest& t) {
-         t.SetClipboard(u"[]");
+         t.SetClipboard(_T("[]"));
          t.Send(WM_PASTE);
          t.SetSel(0, 1);
          t.Send(WM_CUT);
      },
-     u"ne []"},
+     _T("ne []")},
     {"nested groups",
      [](PalimpTest& t) {
          auto& control = static_cast<CPalimp&>(t.m_palimp);
@@ -53,23 +53,23 @@ const GroupCase kGroupCases[] = {
          }
          EXPECT_TRUE(t.m_palimp.IsInUndoGroup());
      },
-     u"one AB"},
+     _T("one AB")},
     {"undo inside the group",
      [](PalimpTest& t) {
-         t.Type(u"ab");
+         t.Type(_T("ab"));
          t.Send(WM_UNDO);
          t.Char('c');
      },
-     u"one ac"},
+     _T("one ac")},
 };
 
 class GroupTest : public PalimpTest, public ::testing::WithParamInterface<GroupCase> {};
 
 TEST_P(GroupTest, EverythingInTheGroupIsOneStep) {
     const GroupCase& c = GetParam();
-    Create(kMultiLine, u"one");
+    Create(kMultiLine, _T("one"));
     SetSel(3, 3);
-    Type(u" two");
+    Type(_T(" two"));
     SetSel(4, 7);
     const size_t nUndo = m_palimp.UndoDepth();
     m_palimp.BeginUndoGroup();
@@ -79,12 +79,12 @@ TEST_P(GroupTest, EverythingInTheGroupIsOneStep) {
     ASSERT_EQ(m_palimp.UndoDepth(), nUndo + 1);
     EXPECT_EQ(m_palimp.RedoDepth(), 0u);
     EXPECT_TRUE(m_palimp.Undo());
-    EXPECT_EQ(Text(), u"one two");
+    EXPECT_EQ(Text(), _T("one two"));
     EXPECT_EQ(Sel(), std::make_pair(4, 7)) << "the selection from before the group";
     EXPECT_TRUE(m_palimp.Redo());
     EXPECT_EQ(Text(), c.expected);
     UndoAll();
-    EXPECT_EQ(Text(), u"one");
+    EXPECT_EQ(Text(), _T("one"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, GroupTest, ::testing::ValuesIn(kGroupCases),
@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Groups, GroupTest, ::testing::ValuesIn(kGroupCases),
                          });
 
 TEST_F(PalimpTest, AnEmptyGroupRecordsNothingAndKeepsThePendingRedo) {
-    Create(kSingleLine, u"");
-    Type(u"ab");
+    Create(kSingleLine, _T(""));
+    Type(_T("ab"));
     Send(WM_UNDO);
     {
         CPalimp::CUndoGroup group(m_palimp);
@@ -103,7 +103,7 @@ TEST_F(PalimpTest, AnEmptyGroupRecordsNothingAndKeepsThePendingRedo) {
         Send(EM_SETREADONLY, FALSE);
         Send(WM_UNDO);  // undoes the 'x'
     }
-    EXPECT_EQ(Text(), u"a");
+    EXPECT_EQ(Text(), _T("a"));
     EXPECT_EQ(m_palimp.UndoDepth(), 1u);
     EXPECT_EQ(m_palimp.RedoDepth(), 1u) << "the undone 'x'";
     {
@@ -117,23 +117,23 @@ TEST_F(PalimpTest, AnEmptyGroupRecordsNothingAndKeepsThePendingRedo) {
 // An exception thrown inside a group closes it through the helper; what was recorded is one step
 // and the history still walks.
 TEST_F(PalimpTest, AnExceptionInsideAGroupLeavesAConsistentHistory) {
-    Create(kSingleLine, u"abc");
+    Create(kSingleLine, _T("abc"));
     SetSel(3, 3);
     try {
         CPalimp::CUndoGroup group(m_palimp);
-        Type(u"de");
+        Type(_T("de"));
         throw std::runtime_error("the program's own failure");
     } catch (const std::runtime_error&) {
     }
     EXPECT_FALSE(m_palimp.IsInUndoGroup());
     EXPECT_EQ(m_palimp.UndoDepth(), 1u);
-    Type(u"f");
-    EXPECT_EQ(Text(), u"abcdef");
+    Type(_T("f"));
+    EXPECT_EQ(Text(), _T("abcdef"));
     Send(WM_UNDO);
     Send(WM_UNDO);
-    EXPECT_EQ(Text(), u"abc");
+    EXPECT_EQ(Text(), _T("abc"));
     RedoAll();
-    EXPECT_EQ(Text(), u"abcdef");
+    EXPECT_EQ(Text(), _T("abcdef"));
 }
 
 }  // namespace

@@ -17,12 +17,12 @@ struct KeyCase {
     const char* name;
     DWORD extraStyle;
     bool multiLine;
-    const char16_t* initial;
+    const WCHAR* initial;
     int selStart;
     int selEnd;
     std::vector<WORD> modifiers;
     WORD vk;
-    const char16_t* expected;
+    const WCHAR* expected;
     std::pair<int, int> selAfter;
 };
 
@@ -32,60 +32,123 @@ void PrintTo(const KeyCase& c, std::ostream* os) {
 }
 
 const KeyCase kKeyCases[] = {
-    {"backspace", 0, false, u"one two", 3, 3, kNone, VK_BACK, u"on two", {2, 2}},
-    {"backspace multi", 0, true, u"one two", 3, 3, kNone, VK_BACK, u"on two", {2, 2}},
-    {"shift backspace is plain", 0, false, u"one two", 3, 3, kShift, VK_BACK, u"on two", {2, 2}},
-    {"backspace at 0", 0, false, u"one", 0, 0, kNone, VK_BACK, u"one", {0, 0}},
-    {"backspace selection", 0, false, u"one two", 1, 5, kNone, VK_BACK, u"owo", {1, 1}},
-    {"backspace CR LF pair", 0, true, u"a\r\nb", 3, 3, kNone, VK_BACK, u"ab", {1, 1}},
-    {"backspace inside CR LF", 0, true, u"a\r\nb", 2, 2, kNone, VK_BACK, u"a\nb", {1, 1}},
-    {"delete", 0, false, u"one two", 3, 3, kNone, VK_DELETE, u"onetwo", {3, 3}},
-    {"delete at end", 0, false, u"one", 3, 3, kNone, VK_DELETE, u"one", {3, 3}},
-    {"delete CR LF pair", 0, true, u"a\r\nb", 1, 1, kNone, VK_DELETE, u"ab", {1, 1}},
-    {"delete surrogate pair", 0, false, u"a\U0001F600b", 1, 1, kNone, VK_DELETE, u"ab", {1, 1}},
-    {"delete lone low surrogate",
+    {"backspace", 0, false, _T("one two"), 3, 3, kNone, VK_BACK, _T("on two"), {2, 2}},
+    {"backspace multi", 0, true, _T("one two"), 3, 3, kNone, VK_BACK, _T("on two"), {2, 2}},
+    {"shift backspace is plain",
      0,
      false,
-     u"a\xDE00\xDE00",
+     _T("one two"),
+     3,
+     3,
+     kShift,
+     VK_BACK,
+     _T("on two"),
+     {2, 2}},
+    {"backspace at 0", 0, false, _T("one"), 0, 0, kNone, VK_BACK, _T("one"), {0, 0}},
+    {"backspace selection", 0, false, _T("one two"), 1, 5, kNone, VK_BACK, _T("owo"), {1, 1}},
+    {"backspace CR LF pair", 0, true, _T("a\r\nb"), 3, 3, kNone, VK_BACK, _T("ab"), {1, 1}},
+    {"backspace inside CR LF", 0, true, _T("a\r\nb"), 2, 2, kNone, VK_BACK, _T("a\nb"), {1, 1}},
+    {"delete", 0, false, _T("one two"), 3, 3, kNone, VK_DELETE, _T("onetwo"), {3, 3}},
+    {"delete at end", 0, false, _T("one"), 3, 3, kNone, VK_DELETE, _T("one"), {3, 3}},
+    {"delete CR LF pair", 0, true, _T("a\r\nb"), 1, 1, kNone, VK_DELETE, _T("ab"), {1, 1}},
+    {"delete surrogate pair",
+     0,
+     false,
+     _T("a\U0001F600b"),
      1,
      1,
      kNone,
      VK_DELETE,
-     u"a\xDE00",
+     _T("ab"),
      {1, 1}},
-    {"shift delete no selection", 0, false, u"one", 1, 1, kShift, VK_DELETE, u"oe", {1, 1}},
-    {"shift delete cuts", 0, false, u"one two", 1, 3, kShift, VK_DELETE, u"o two", {1, 1}},
-    {"ctrl backspace", 0, false, u"one two", 3, 3, kCtrl, VK_BACK, u" two", {0, 0}},
-    {"ctrl delete", 0, true, u"one two", 4, 4, kCtrl, VK_DELETE, u"one ", {4, 4}},
-    {"ctrl shift backspace", 0, false, u"one two", 4, 4, kCtrlShift, VK_BACK, u"two", {0, 0}},
-    {"ctrl shift delete", 0, true, u"one\r\ntwo", 3, 3, kCtrlShift, VK_DELETE, u"one", {3, 3}},
-    {"ctrl A", 0, false, u"one two", 3, 3, kCtrl, 'A', u"one two", {0, 7}},
-    {"ctrl shift A", 0, true, u"one two", 3, 3, kCtrlShift, 'A', u"one two", {0, 7}},
-    {"A alone types", 0, false, u"one", 3, 3, kNone, 'A', u"onea", {4, 4}},
-    {"Z alone types", 0, false, u"one", 3, 3, kShift, 'Z', u"oneZ", {4, 4}},
-    {"enter multi", 0, true, u"ab", 1, 1, kNone, VK_RETURN, u"a\r\nb", {3, 3}},
-    {"ctrl enter multi", 0, true, u"ab", 1, 1, kCtrl, VK_RETURN, u"a\r\nb", {3, 3}},
-    {"enter single", 0, false, u"ab", 1, 1, kNone, VK_RETURN, u"ab", {1, 1}},
-    {"tab single", 0, false, u"ab", 1, 1, kNone, VK_TAB, u"ab", {1, 1}},
-    {"insert alone", 0, false, u"ab", 1, 1, kNone, VK_INSERT, u"ab", {1, 1}},
-    {"ctrl X cuts", 0, false, u"abcd", 1, 3, kCtrl, 'X', u"ad", {1, 1}},
-    {"ctrl V pastes", 0, false, u"ab", 1, 1, kCtrl, 'V', u"aclipb", {5, 5}},
-    {"shift insert pastes", 0, true, u"ab", 2, 2, kShift, VK_INSERT, u"abclip", {6, 6}},
-    {"read-only backspace", ES_READONLY, false, u"one", 3, 3, kNone, VK_BACK, u"one", {3, 3}},
-    {"read-only delete", ES_READONLY, true, u"a\r\nb", 1, 1, kNone, VK_DELETE, u"a\r\nb", {1, 1}},
-    {"read-only ctrl backspace", ES_READONLY, false, u"one", 3, 3, kCtrl, VK_BACK, u"one", {3, 3}},
-    {"read-only ctrl delete", ES_READONLY, false, u"one", 0, 0, kCtrl, VK_DELETE, u"one", {0, 0}},
+    {"delete lone low surrogate",
+     0,
+     false,
+     _T("a\xDE00\xDE00"),
+     1,
+     1,
+     kNone,
+     VK_DELETE,
+     _T("a\xDE00"),
+     {1, 1}},
+    {"shift delete no selection", 0, false, _T("one"), 1, 1, kShift, VK_DELETE, _T("oe"), {1, 1}},
+    {"shift delete cuts", 0, false, _T("one two"), 1, 3, kShift, VK_DELETE, _T("o two"), {1, 1}},
+    {"ctrl backspace", 0, false, _T("one two"), 3, 3, kCtrl, VK_BACK, _T(" two"), {0, 0}},
+    {"ctrl delete", 0, true, _T("one two"), 4, 4, kCtrl, VK_DELETE, _T("one "), {4, 4}},
+    {"ctrl shift backspace", 0, false, _T("one two"), 4, 4, kCtrlShift, VK_BACK, _T("two"), {0, 0}},
+    {"ctrl shift delete",
+     0,
+     true,
+     _T("one\r\ntwo"),
+     3,
+     3,
+     kCtrlShift,
+     VK_DELETE,
+     _T("one"),
+     {3, 3}},
+    {"ctrl A", 0, false, _T("one two"), 3, 3, kCtrl, 'A', _T("one two"), {0, 7}},
+    {"ctrl shift A", 0, true, _T("one two"), 3, 3, kCtrlShift, 'A', _T("one two"), {0, 7}},
+    {"A alone types", 0, false, _T("one"), 3, 3, kNone, 'A', _T("onea"), {4, 4}},
+    {"Z alone types", 0, false, _T("one"), 3, 3, kShift, 'Z', _T("oneZ"), {4, 4}},
+    {"enter multi", 0, true, _T("ab"), 1, 1, kNone, VK_RETURN, _T("a\r\nb"), {3, 3}},
+    {"ctrl enter multi", 0, true, _T("ab"), 1, 1, kCtrl, VK_RETURN, _T("a\r\nb"), {3, 3}},
+    {"enter single", 0, false, _T("ab"), 1, 1, kNone, VK_RETURN, _T("ab"), {1, 1}},
+    {"tab single", 0, false, _T("ab"), 1, 1, kNone, VK_TAB, _T("ab"), {1, 1}},
+    {"insert alone", 0, false, _T("ab"), 1, 1, kNone, VK_INSERT, _T("ab"), {1, 1}},
+    {"ctrl X cuts", 0, false, _T("abcd"), 1, 3, kCtrl, 'X', _T("ad"), {1, 1}},
+    {"ctrl V pastes", 0, false, _T("ab"), 1, 1, kCtrl, 'V', _T("aclipb"), {5, 5}},
+    {"shift insert pastes", 0, true, _T("ab"), 2, 2, kShift, VK_INSERT, _T("abclip"), {6, 6}},
+    {"read-only backspace", ES_READONLY, false, _T("one"), 3, 3, kNone, VK_BACK, _T("one"), {3, 3}},
+    {"read-only delete",
+     ES_READONLY,
+     true,
+     _T("a\r\nb"),
+     1,
+     1,
+     kNone,
+     VK_DELETE,
+     _T("a\r\nb"),
+     {1, 1}},
+    {"read-only ctrl backspace",
+     ES_READONLY,
+     false,
+     _T("one"),
+     3,
+     3,
+     kCtrl,
+     VK_BACK,
+     _T("one"),
+     {3, 3}},
+    {"read-only ctrl delete",
+     ES_READONLY,
+     false,
+     _T("one"),
+     0,
+     0,
+     kCtrl,
+     VK_DELETE,
+     _T("one"),
+     {0, 0}},
     {"read-only ctrl shift backspace",
      ES_READONLY,
      true,
-     u"one",
+     _T("one"),
      3,
      3,
      kCtrlShift,
      VK_BACK,
-     u"one",
+     _T("one"),
      {3, 3}},
-    {"read-only shift delete", ES_READONLY, false, u"one", 0, 2, kShift, VK_DELETE, u"one", {0, 2}},
+    {"read-only shift delete",
+     ES_READONLY,
+     false,
+     _T("one"),
+     0,
+     2,
+     kShift,
+     VK_DELETE,
+     _T("one"),
+     {0, 2}},
 };
 
 class KeyTableTest : public PalimpTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -93,10 +156,10 @@ class KeyTableTest : public PalimpTest, public ::testing::WithParamInterface<Key
 TEST_P(KeyTableTest, KeyChangesTheTextAsOneStep) {
     const KeyCase& c = GetParam();
     Create((c.multiLine ? kMultiLine : kSingleLine) | c.extraStyle, c.initial);
-    SetClipboard(u"clip");
+    SetClipboard(_T("clip"));
     SetSel(c.selStart, c.selEnd);
     ExpectStep([&] { PressKey({c.modifiers, c.vk}); }, c.expected);
-    if (std::u16string(c.expected) == c.initial)
+    if (std::basic_string<WCHAR>(c.expected) == c.initial)
         EXPECT_EQ(Sel(), c.selAfter);
     else
         EXPECT_EQ(Sel(), c.selAfter) << "after the redo";
@@ -108,26 +171,26 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTableTest, ::testing::ValuesIn(kKeyCases),
                          });
 
 TEST_F(PalimpTest, ShiftDeleteCutIsRecordedOnce) {
-    Create(kSingleLine, u"one two");
+    Create(kSingleLine, _T("one two"));
     SetSel(4, 7);
     PressKey({kShift, VK_DELETE});
-    EXPECT_EQ(Text(), u"one ");
-    EXPECT_EQ(ClipboardText(), u"two");
+    EXPECT_EQ(Text(), _T("one "));
+    EXPECT_EQ(ClipboardText(), _T("two"));
     EXPECT_EQ(m_palimp.UndoDepth(), 1u);
 }
 
 TEST_F(PalimpTest, UndoingAPairDeletionRestoresTheCaret) {
-    Create(kMultiLine, u"a\r\nb\r\nc");
+    Create(kMultiLine, _T("a\r\nb\r\nc"));
     SetSel(3, 3);
     PressKey({kNone, VK_BACK});
     SetSel(2, 2);
     PressKey({kNone, VK_DELETE});
-    EXPECT_EQ(Text(), u"abc");
+    EXPECT_EQ(Text(), _T("abc"));
     PressKey({kCtrl, 'Z'});
-    EXPECT_EQ(Text(), u"ab\r\nc");
+    EXPECT_EQ(Text(), _T("ab\r\nc"));
     EXPECT_EQ(Sel(), std::make_pair(2, 2));
     PressKey({kCtrl, 'Z'});
-    EXPECT_EQ(Text(), u"a\r\nb\r\nc");
+    EXPECT_EQ(Text(), _T("a\r\nb\r\nc"));
     EXPECT_EQ(Sel(), std::make_pair(3, 3));
 }
 
@@ -136,7 +199,7 @@ struct UndoKeyCase {
     bool multiLine;
     std::vector<WORD> modifiers;
     WORD vk;
-    const char16_t* expected;  // after typing "abc" and one undo
+    const WCHAR* expected;  // after typing "abc" and one undo
 };
 
 // Names the case in test listings and failure messages.
@@ -145,14 +208,14 @@ void PrintTo(const UndoKeyCase& c, std::ostream* os) {
 }
 
 const UndoKeyCase kUndoKeyCases[] = {
-    {"ctrl Z undoes", false, kCtrl, 'Z', u"a"},
-    {"ctrl shift Z undoes", true, kCtrlShift, 'Z', u"a"},
-    {"ctrl Y redoes", false, kCtrl, 'Y', u"abc"},
-    {"ctrl shift Y redoes", true, kCtrlShift, 'Y', u"abc"},
-    {"alt backspace undoes multi", true, kAlt, VK_BACK, u"a"},
-    {"alt shift backspace redoes multi", true, kAltShift, VK_BACK, u"abc"},
-    {"alt backspace undoes single", false, kAlt, VK_BACK, u"a"},
-    {"alt shift backspace redoes single", false, kAltShift, VK_BACK, u"abc"},
+    {"ctrl Z undoes", false, kCtrl, 'Z', _T("a")},
+    {"ctrl shift Z undoes", true, kCtrlShift, 'Z', _T("a")},
+    {"ctrl Y redoes", false, kCtrl, 'Y', _T("abc")},
+    {"ctrl shift Y redoes", true, kCtrlShift, 'Y', _T("abc")},
+    {"alt backspace undoes multi", true, kAlt, VK_BACK, _T("a")},
+    {"alt shift backspace redoes multi", true, kAltShift, VK_BACK, _T("abc")},
+    {"alt backspace undoes single", false, kAlt, VK_BACK, _T("a")},
+    {"alt shift backspace redoes single", false, kAltShift, VK_BACK, _T("abc")},
 };
 
 class UndoKeyTest : public PalimpTest, public ::testing::WithParamInterface<UndoKeyCase> {};
@@ -160,7 +223,7 @@ class UndoKeyTest : public PalimpTest, public ::testing::WithParamInterface<Undo
 TEST_P(UndoKeyTest, KeyMovesOneStep) {
     const UndoKeyCase& c = GetParam();
     Create(c.multiLine ? kMultiLine : kSingleLine);
-    Type(u"abc");
+    Type(_T("abc"));
     Send(WM_UNDO);
     PressKey({c.modifiers, c.vk});
     EXPECT_EQ(Text(), c.expected);
@@ -173,25 +236,25 @@ INSTANTIATE_TEST_SUITE_P(Keys, UndoKeyTest, ::testing::ValuesIn(kUndoKeyCases),
                          });
 
 TEST_F(PalimpTest, CtrlZWithNothingToUndoIsConsumed) {
-    Create(kSingleLine, u"text");
+    Create(kSingleLine, _T("text"));
     SetSel(2, 2);
     PressKey({kCtrl, 'Z'});
     PressKey({kCtrl, 'Y'});
-    EXPECT_EQ(Text(), u"text") << "neither a character nor the control's own undo";
+    EXPECT_EQ(Text(), _T("text")) << "neither a character nor the control's own undo";
     EXPECT_EQ(Sel(), std::make_pair(2, 2));
 }
 
 TEST_F(PalimpTest, ReadOnlyControlIgnoresUndoKeys) {
-    Create(kMultiLine | ES_READONLY, u"old");
-    SetText(u"new");
+    Create(kMultiLine | ES_READONLY, _T("old"));
+    SetText(_T("new"));
     PressKey({kCtrl, 'Z'});
     PressKey({kAlt, VK_BACK});
-    EXPECT_EQ(Text(), u"new");
+    EXPECT_EQ(Text(), _T("new"));
 }
 
 TEST_F(PalimpTest, PlainBackspaceAtTheEdgesKeepsThePendingRedo) {
     Create(kSingleLine);
-    Type(u"ab");
+    Type(_T("ab"));
     Send(WM_UNDO);
     SetSel(0, 0);
     PressKey({kNone, VK_BACK});
@@ -199,7 +262,7 @@ TEST_F(PalimpTest, PlainBackspaceAtTheEdgesKeepsThePendingRedo) {
     PressKey({kNone, VK_DELETE});
     EXPECT_EQ(m_palimp.RedoDepth(), 1u);
     PressKey({kCtrl, 'Y'});
-    EXPECT_EQ(Text(), u"ab");
+    EXPECT_EQ(Text(), _T("ab"));
 }
 
 // The word-wise and edge deletions: range, result and the caret after undo.
@@ -208,10 +271,10 @@ struct WordCase {
     bool multiLine;
     std::vector<WORD> modifiers;
     WORD vk;
-    const char16_t* initial;
+    const WCHAR* initial;
     int selStart;
     int selEnd;
-    const char16_t* expected;
+    const WCHAR* expected;
     int caretAfterUndo;
 };
 
@@ -221,38 +284,39 @@ void PrintTo(const WordCase& c, std::ostream* os) {
 }
 
 const WordCase kWordCases[] = {
-    {"last word", false, kCtrl, VK_BACK, u"one two  three", 14, 14, u"one two  ", 14},
-    {"word with its spaces", false, kCtrl, VK_BACK, u"one two  ", 9, 9, u"one ", 9},
-    {"next word and space", false, kCtrl, VK_DELETE, u"one two", 0, 0, u"two", 0},
-    {"leading spaces alone", false, kCtrl, VK_DELETE, u"   abc", 0, 0, u"abc", 0},
-    {"after full stop", false, kCtrl, VK_BACK, u"foo.bar", 7, 7, u"foo.", 7},
-    {"full stop alone", false, kCtrl, VK_BACK, u"foo.", 4, 4, u"foo", 4},
-    {"underscore splits", false, kCtrl, VK_BACK, u"foo_bar", 7, 7, u"foo_", 7},
-    {"apostrophe splits", false, kCtrl, VK_BACK, u"it's", 4, 4, u"it'", 4},
-    {"letters and digits one word", false, kCtrl, VK_BACK, u"x abc123", 8, 8, u"x ", 8},
-    {"spaces back", false, kCtrl, VK_BACK, u"    ", 3, 3, u" ", 3},
-    {"spaces forward", false, kCtrl, VK_DELETE, u"    ", 1, 1, u" ", 1},
-    {"line break with last word", true, kCtrl, VK_BACK, u"one\r\ntwo", 5, 5, u"two", 5},
-    {"line break forward", true, kCtrl, VK_DELETE, u"one\r\n\r\ntwo", 3, 3, u"onetwo", 3},
-    {"selection back", false, kCtrl, VK_BACK, u"hello world", 3, 8, u"rld", 8},
-    {"selection at 0 back", false, kCtrl, VK_BACK, u"hello world", 0, 3, u"hello world", -1},
-    {"selection at 0 forward", false, kCtrl, VK_DELETE, u"hello world", 0, 3, u"world", 0},
-    {"selection at end forward", false, kCtrl, VK_DELETE, u"hello world", 6, 11, u"hello world",
-     -1},
-    {"to end with selection", false, kCtrlShift, VK_DELETE, u"hello world", 6, 11, u"hello ", 6},
-    {"to start", false, kCtrlShift, VK_BACK, u"hello world", 5, 5, u" world", 5},
-    {"to start at 0", false, kCtrlShift, VK_BACK, u"hello", 0, 0, u"hello", -1},
-    {"to end at end", false, kCtrlShift, VK_DELETE, u"hello", 5, 5, u"hello", -1},
-    {"empty back", false, kCtrl, VK_BACK, u"", 0, 0, u"", -1},
-    {"empty forward", true, kCtrl, VK_DELETE, u"", 0, 0, u"", -1},
-    {"empty to start", false, kCtrlShift, VK_BACK, u"", 0, 0, u"", -1},
-    {"empty to end", true, kCtrlShift, VK_DELETE, u"", 0, 0, u"", -1},
-    {"em dash is punctuation", false, kCtrl, VK_BACK, u"na\u00EFve\u2014word", 10, 10,
-     u"na\u00EFve\u2014", 10},
-    {"ideographic space", false, kCtrl, VK_BACK, u"abc\u3000def", 7, 7, u"abc\u3000", 7},
-    {"no-break space", false, kCtrl, VK_DELETE, u"abc\u00A0def", 0, 0, u"def", 0},
-    {"Greek word", false, kCtrl, VK_BACK, u"\u03B1\u03B2\u03B3 \u03B4\u03B5", 6, 6,
-     u"\u03B1\u03B2\u03B3 ", 6},
+    {"last word", false, kCtrl, VK_BACK, _T("one two  three"), 14, 14, _T("one two  "), 14},
+    {"word with its spaces", false, kCtrl, VK_BACK, _T("one two  "), 9, 9, _T("one "), 9},
+    {"next word and space", false, kCtrl, VK_DELETE, _T("one two"), 0, 0, _T("two"), 0},
+    {"leading spaces alone", false, kCtrl, VK_DELETE, _T("   abc"), 0, 0, _T("abc"), 0},
+    {"after full stop", false, kCtrl, VK_BACK, _T("foo.bar"), 7, 7, _T("foo."), 7},
+    {"full stop alone", false, kCtrl, VK_BACK, _T("foo."), 4, 4, _T("foo"), 4},
+    {"underscore splits", false, kCtrl, VK_BACK, _T("foo_bar"), 7, 7, _T("foo_"), 7},
+    {"apostrophe splits", false, kCtrl, VK_BACK, _T("it's"), 4, 4, _T("it'"), 4},
+    {"letters and digits one word", false, kCtrl, VK_BACK, _T("x abc123"), 8, 8, _T("x "), 8},
+    {"spaces back", false, kCtrl, VK_BACK, _T("    "), 3, 3, _T(" "), 3},
+    {"spaces forward", false, kCtrl, VK_DELETE, _T("    "), 1, 1, _T(" "), 1},
+    {"line break with last word", true, kCtrl, VK_BACK, _T("one\r\ntwo"), 5, 5, _T("two"), 5},
+    {"line break forward", true, kCtrl, VK_DELETE, _T("one\r\n\r\ntwo"), 3, 3, _T("onetwo"), 3},
+    {"selection back", false, kCtrl, VK_BACK, _T("hello world"), 3, 8, _T("rld"), 8},
+    {"selection at 0 back", false, kCtrl, VK_BACK, _T("hello world"), 0, 3, _T("hello world"), -1},
+    {"selection at 0 forward", false, kCtrl, VK_DELETE, _T("hello world"), 0, 3, _T("world"), 0},
+    {"selection at end forward", false, kCtrl, VK_DELETE, _T("hello world"), 6, 11,
+     _T("hello world"), -1},
+    {"to end with selection", false, kCtrlShift, VK_DELETE, _T("hello world"), 6, 11, _T("hello "),
+     6},
+    {"to start", false, kCtrlShift, VK_BACK, _T("hello world"), 5, 5, _T(" world"), 5},
+    {"to start at 0", false, kCtrlShift, VK_BACK, _T("hello"), 0, 0, _T("hello"), -1},
+    {"to end at end", false, kCtrlShift, VK_DELETE, _T("hello"), 5, 5, _T("hello"), -1},
+    {"empty back", false, kCtrl, VK_BACK, _T(""), 0, 0, _T(""), -1},
+    {"empty forward", true, kCtrl, VK_DELETE, _T(""), 0, 0, _T(""), -1},
+    {"empty to start", false, kCtrlShift, VK_BACK, _T(""), 0, 0, _T(""), -1},
+    {"empty to end", true, kCtrlShift, VK_DELETE, _T(""), 0, 0, _T(""), -1},
+    {"em dash is punctuation", false, kCtrl, VK_BACK, _T("na\u00EFve\u2014word"), 10, 10,
+     _T("na\u00EFve\u2014"), 10},
+    {"ideographic space", false, kCtrl, VK_BACK, _T("abc\u3000def"), 7, 7, _T("abc\u3000"), 7},
+    {"no-break space", false, kCtrl, VK_DELETE, _T("abc\u00A0def"), 0, 0, _T("def"), 0},
+    {"Greek word", false, kCtrl, VK_BACK, _T("\u03B1\u03B2\u03B3 \u03B4\u03B5"), 6, 6,
+     _T("\u03B1\u03B2\u03B3 "), 6},
 };
 
 class WordDeletionTest : public PalimpTest, public ::testing::WithParamInterface<WordCase> {};
@@ -280,38 +344,38 @@ INSTANTIATE_TEST_SUITE_P(Words, WordDeletionTest, ::testing::ValuesIn(kWordCases
 
 TEST_F(PalimpTest, DeletionsClearTheRedoStackOnlyWhenTheyDelete) {
     Create(kSingleLine);
-    Type(u"ab");
+    Type(_T("ab"));
     Send(WM_UNDO);
     SetSel(0, 0);
     PressKey({kCtrl, VK_BACK});
     EXPECT_EQ(m_palimp.RedoDepth(), 1u);
     SetSel(1, 1);
     PressKey({kCtrl, VK_BACK});
-    EXPECT_EQ(Text(), u"");
+    EXPECT_EQ(Text(), _T(""));
     EXPECT_EQ(m_palimp.RedoDepth(), 0u);
 }
 
 // A plain EDIT control beside it keeps its own behaviour: Ctrl+Backspace leaves a box character,
 // and its undo has one level that undoes itself.
 TEST_F(PalimpTest, PlainEditControlKeepsItsOwnBehaviour) {
-    Create(kSingleLine, u"palimp");
+    Create(kSingleLine, _T("palimp"));
     HWND hPlain = ::CreateWindowExW(0, _T("Edit"), _T("one"), kSingleLine, 5, 60, 300, 20,
                                     m_hParent, reinterpret_cast<HMENU>(1002), NULL, NULL);
     ::SetFocus(hPlain);
     ::SendMessageW(hPlain, EM_SETSEL, 3, 3);
     PressKey({kCtrl, VK_BACK});
-    std::u16string text(16, u'\0');
+    std::basic_string<WCHAR> text(16, _T('\0'));
     text.resize(static_cast<size_t>(::GetWindowTextW(hPlain, text.data(), 16)));
-    EXPECT_EQ(text, u"one\x7F");
+    EXPECT_EQ(text, _T("one\x7F"));
     PressKey({kCtrl, 'Z'});
-    text.assign(16, u'\0');
+    text.assign(16, _T('\0'));
     text.resize(static_cast<size_t>(::GetWindowTextW(hPlain, text.data(), 16)));
-    EXPECT_EQ(text, u"one");
+    EXPECT_EQ(text, _T("one"));
     PressKey({kCtrl, 'Z'});
-    text.assign(16, u'\0');
+    text.assign(16, _T('\0'));
     text.resize(static_cast<size_t>(::GetWindowTextW(hPlain, text.data(), 16)));
-    EXPECT_EQ(text, u"one\x7F") << "undoing again redoes";
-    EXPECT_EQ(Text(), u"palimp");
+    EXPECT_EQ(text, _T("one\x7F")) << "undoing again redoes";
+    EXPECT_EQ(Text(), _T("palimp"));
     EXPECT_FALSE(m_palimp.m_history.CanUndo());
 }
 

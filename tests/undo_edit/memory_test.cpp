@@ -12,7 +12,7 @@ namespace {
 struct ExhaustionCase {
     const char* name;
     DWORD style;
-    const char16_t* initial;
+    const WCHAR* initial;
     int selStart;
     int selEnd;
     std::function<void(PalimpTest&)> action;
@@ -28,21 +28,22 @@ void PrintTo(const ExhaustionCase& c, std::ostream* os) {
 using test_support::CaseName;
 
 const ExhaustionCase kRecordingCases[] = {
-    {"insertion", PalimpTest::kSingleLine, u"abc", 3, 3, [](PalimpTest& t) { t.Char(u'x'); }, 1},
-    {"replacement", PalimpTest::kSingleLine, u"abcdef", 1, 4, [](PalimpTest& t) { t.Char(u'x'); },
+    {"insertion", PalimpTest::kSingleLine, _T("abc"), 3, 3, [](PalimpTest& t) { t.Char(_T('x')); },
      1},
-    {"text from outside", PalimpTest::kMultiLine, u"abc", 0, 0,
-     [](PalimpTest& t) { t.SetText(u"new"); }, 1},
-    {"cut", PalimpTest::kSingleLine, u"abcdef", 1, 4, [](PalimpTest& t) { t.Send(WM_CUT); }, 1},
-    {"paste", PalimpTest::kMultiLine, u"abc", 1, 2, [](PalimpTest& t) { t.Send(WM_PASTE); }, 1},
-    {"backspace character", PalimpTest::kSingleLine, u"abc", 2, 2,
+    {"replacement", PalimpTest::kSingleLine, _T("abcdef"), 1, 4,
+     [](PalimpTest& t) { t.Char(_T('x')); }, 1},
+    {"text from outside", PalimpTest::kMultiLine, _T("abc"), 0, 0,
+     [](PalimpTest& t) { t.SetText(_T("new")); }, 1},
+    {"cut", PalimpTest::kSingleLine, _T("abcdef"), 1, 4, [](PalimpTest& t) { t.Send(WM_CUT); }, 1},
+    {"paste", PalimpTest::kMultiLine, _T("abc"), 1, 2, [](PalimpTest& t) { t.Send(WM_PASTE); }, 1},
+    {"backspace character", PalimpTest::kSingleLine, _T("abc"), 2, 2,
      [](PalimpTest& t) { t.Char(8, 0); }, 1},
-    {"backspace key over CR LF", PalimpTest::kMultiLine, u"ab\r\ncd", 4, 4,
+    {"backspace key over CR LF", PalimpTest::kMultiLine, _T("ab\r\ncd"), 4, 4,
      [](PalimpTest& t) {
          t.PressKey({{}, VK_BACK});
      },
      1},
-    {"word deletion", PalimpTest::kSingleLine, u"one two", 7, 7,
+    {"word deletion", PalimpTest::kSingleLine, _T("one two"), 7, 7,
      [](PalimpTest& t) {
          t.PressKey({{VK_CONTROL}, VK_BACK});
      },
@@ -53,7 +54,7 @@ const ExhaustionCase kRecordingCases[] = {
 // runs with the failures paused.
 class ExhaustionTest : public PalimpTest {
 public:
-    void CreateControl(DWORD style, const std::u16string& text) {
+    void CreateControl(DWORD style, const std::basic_string<WCHAR>& text) {
         Create(style, text);
         m_palimp.UnsubclassWindow();
         s_pfnEditProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
@@ -87,15 +88,15 @@ class MemoryTest : public ExhaustionTest, public ::testing::WithParamInterface<E
 TEST_P(MemoryTest, RecordingFailsAsAWholeAndTheControlDoesNotChange) {
     const ExhaustionCase& c = GetParam();
     CreateControl(c.style, c.initial);
-    SetClipboard(u"pasted");
+    SetClipboard(_T("pasted"));
     // A pending redo that a failed recording must leave in place.
     SetSel(0, 0);
-    Char(u'q');
+    Char(_T('q'));
     Send(WM_UNDO);
     SetSel(c.selStart, c.selEnd);
     bool bCompleted = false;
     for (long n = 1; n < 5000 && !bCompleted; ++n) {
-        const std::u16string before = Text();
+        const std::basic_string<WCHAR> before = Text();
         const size_t nUndo = m_palimp.UndoDepth();
         const size_t nRedo = m_palimp.RedoDepth();
         failing_allocator::FailAllocation(n);
@@ -125,7 +126,7 @@ TEST_P(MemoryTest, RecordingFailsAsAWholeAndTheControlDoesNotChange) {
         SetSel(c.selStart, c.selEnd);
     }
     EXPECT_TRUE(bCompleted);
-    const std::u16string latest = Text();
+    const std::basic_string<WCHAR> latest = Text();
     UndoAll();
     EXPECT_EQ(Text(), c.initial);
     RedoAll();
@@ -140,20 +141,20 @@ INSTANTIATE_TEST_SUITE_P(Exhaustion, MemoryTest, ::testing::ValuesIn(kRecordingC
 // Replacement, set-text, selection and character commands, each undone and then redone while every
 // allocation fails in turn: a failed move leaves the text and the command where they were.
 TEST_F(ExhaustionTest, UndoAndRedoKeepTheCommandOnItsStackWhenTheyFail) {
-    CreateControl(kMultiLine, u"abcdef");
+    CreateControl(kMultiLine, _T("abcdef"));
     SetSel(1, 4);
-    Char(u'x');
-    SetText(u"whole new text");
+    Char(_T('x'));
+    SetText(_T("whole new text"));
     SetSel(0, 6);
     Send(WM_CLEAR);
     SetSel(3, 3);
     PressKey({{}, VK_DELETE});
     ASSERT_EQ(m_palimp.UndoDepth(), 4u);
-    const std::u16string latest = Text();
+    const std::basic_string<WCHAR> latest = Text();
     for (const UINT message : {static_cast<UINT>(WM_UNDO), static_cast<UINT>(ID_EDIT_REDO)}) {
         for (int nStep = 0; nStep < 4; ++nStep) {
             for (long n = 1; n < 5000; ++n) {
-                const std::u16string before = Text();
+                const std::basic_string<WCHAR> before = Text();
                 const size_t nUndo = m_palimp.UndoDepth();
                 failing_allocator::FailAllocation(n);
                 Send(message);
@@ -168,7 +169,7 @@ TEST_F(ExhaustionTest, UndoAndRedoKeepTheCommandOnItsStackWhenTheyFail) {
                 ASSERT_EQ(m_palimp.UndoDepth() + m_palimp.RedoDepth(), 4u);
             }
         }
-        EXPECT_EQ(Text(), message == WM_UNDO ? u"abcdef" : latest);
+        EXPECT_EQ(Text(), message == WM_UNDO ? _T("abcdef") : latest);
     }
 }
 
@@ -188,8 +189,8 @@ void PrintTo(const FailedChangeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-const std::u16string& LargeText() {
-    static const std::u16string text(512 * 1024, u'p');  // 1 MiB
+const std::basic_string<WCHAR>& LargeText() {
+    static const std::basic_string<WCHAR> text(512 * 1024, _T('p'));  // 1 MiB
     return text;
 }
 
@@ -209,17 +210,17 @@ class FailedChangeTest : public PalimpTest,
 
 TEST_P(FailedChangeTest, LeavesNoRecord) {
     const FailedChangeCase& c = GetParam();
-    Create(c.style, u"abc");
+    Create(c.style, _T("abc"));
     Send(EM_LIMITTEXT, 0);
     SetClipboard(LargeText());
     SetSel(0, 0);
-    Char(u'q');
+    Char(_T('q'));
     Send(WM_UNDO);  // a pending redo
     bool bCompleted = false;
     int nFailures = 0;
     for (long n = 1; n < 200 && !bCompleted; ++n) {
         SetSel(c.selStart, c.selEnd);
-        const std::u16string before = Text();
+        const std::basic_string<WCHAR> before = Text();
         const size_t nUndo = m_palimp.UndoDepth();
         const size_t nRedo = m_palimp.RedoDepth();
         const auto* pTopRedo = m_palimp.m_history.GetRedoStack().empty()
@@ -235,7 +236,7 @@ TEST_P(FailedChangeTest, LeavesNoRecord) {
         failing_allocator::FailAllocation(0);
         bCompleted = !bFailed;
         nFailures += bFailed ? 1 : 0;
-        const std::u16string after = Text();
+        const std::basic_string<WCHAR> after = Text();
         if (after == before) {
             ASSERT_EQ(m_palimp.UndoDepth(), nUndo) << "allocation " << n << ": a record was left";
             ASSERT_EQ(m_palimp.RedoDepth(), nRedo) << "allocation " << n;
@@ -267,17 +268,17 @@ INSTANTIATE_TEST_SUITE_P(Exhaustion, FailedChangeTest, ::testing::ValuesIn(kFail
 class PasteRoomTest : public ExhaustionTest, public ::testing::WithParamInterface<DWORD> {};
 
 TEST_P(PasteRoomTest, PasteReadsOnlyTheRoomTheLimitLeaves) {
-    CreateControl(GetParam(), u"ab");
+    CreateControl(GetParam(), _T("ab"));
     Send(EM_LIMITTEXT, 100);
     SetSel(2, 2);
-    SetClipboard(std::u16string(2 * 1024 * 1024, u'p'));  // 4 MiB of text
+    SetClipboard(std::basic_string<WCHAR>(2 * 1024 * 1024, _T('p')));  // 4 MiB of text
     failing_allocator::ResetCount();
     Send(WM_PASTE);
     EXPECT_LT(failing_allocator::LiveBytes(), 16u * 1024u) << "bytes the control allocated";
-    EXPECT_EQ(Text(), u"ab" + std::u16string(98, u'p'));
+    EXPECT_EQ(Text(), _T("ab") + std::basic_string<WCHAR>(98, _T('p')));
     EXPECT_EQ(m_palimp.UndoDepth(), 1u);
     Send(WM_UNDO);
-    EXPECT_EQ(Text(), u"ab");
+    EXPECT_EQ(Text(), _T("ab"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, PasteRoomTest,

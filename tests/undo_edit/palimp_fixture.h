@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <afxwin.h>
-#include <win32/host.h>
 
 #include <initializer_list>
 #include <string>
@@ -17,6 +16,7 @@
 #include "Palimp.h"
 #include "PalimpCommands.h"
 #include "failing_allocator.h"
+#include "support/test_host.h"
 #include "support/framework.h"
 #include "support/messages.h"
 
@@ -55,7 +55,9 @@ protected:
             if (wParam == MSGF_MENU && m_bUndoItemIsEmUndo && m_bContextMenuPending)
                 RenumberUndoItem(reinterpret_cast<HWND>(lParam));
         }
-        return CPalimp::WindowProc(message, wParam, lParam);
+        const LRESULT lResult = CPalimp::WindowProc(message, wParam, lParam);
+        if (message == WM_ENTERIDLE && wParam == MSGF_MENU) testhost::OnEnterIdle();
+        return lResult;
     }
 
 private:
@@ -98,13 +100,13 @@ public:
         WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
 
     void TearDown() override {
-        win32host::SetIdleHandler(nullptr);
-        win32host::ResetDesktop();
+        testhost::SetIdleHandler(nullptr);
+        testhost::ResetDesktop();
     }
 
     // Creates the parent and the EDIT child with the text (set before the control is subclassed, so
     // not recorded) and subclasses it; the child gets the focus.
-    HWND Create(DWORD style, const std::u16string& text = u"") {
+    HWND Create(DWORD style, const std::basic_string<WCHAR>& text = _T("")) {
         WNDCLASSEXW wc = {};
         wc.cbSize = sizeof(wc);
         wc.lpfnWndProc = ::DefWindowProcW;
@@ -125,9 +127,9 @@ public:
         return ::SendMessageW(m_hEdit, message, wParam, lParam);
     }
 
-    std::u16string Text() const {
+    std::basic_string<WCHAR> Text() const {
         const int nLength = ::GetWindowTextLengthW(m_hEdit);
-        std::u16string text(static_cast<size_t>(nLength) + 1, u'\0');
+        std::basic_string<WCHAR> text(static_cast<size_t>(nLength) + 1, _T('\0'));
         const int nCopied = ::GetWindowTextW(m_hEdit, text.data(), nLength + 1);
         text.resize(static_cast<size_t>(nCopied));
         return text;
@@ -145,19 +147,19 @@ public:
     }
 
     // A text set from outside (recorded while the control is visible).
-    void SetText(const std::u16string& text) {
+    void SetText(const std::basic_string<WCHAR>& text) {
         Send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
 
     void Char(WCHAR ch, WORD nRepeat = 1) { Send(WM_CHAR, ch, nRepeat); }
 
-    void Type(const std::u16string& text) {
-        for (char16_t ch : text) Char(ch);
+    void Type(const std::basic_string<WCHAR>& text) {
+        for (WCHAR ch : text) Char(ch);
     }
 
     // Puts a block on the clipboard as CF_UNICODETEXT: the units, then a NUL unless bTerminate is
     // false, then nExtraBytes more bytes (an odd size when 1).
-    static void SetClipboard(const std::u16string& text, bool bTerminate = true,
+    static void SetClipboard(const std::basic_string<WCHAR>& text, bool bTerminate = true,
                              size_t nExtraBytes = 0) {
         test_support::SetClipboardUnits(text, bTerminate, nExtraBytes);
     }
@@ -165,7 +167,7 @@ public:
     static void EmptyTheClipboard() { test_support::EmptyTheClipboard(); }
 
     // The clipboard's text; empty when it holds none.
-    static std::u16string ClipboardText() { return test_support::ClipboardText(_T("")); }
+    static std::basic_string<WCHAR> ClipboardText() { return test_support::ClipboardText(_T("")); }
 
     // Sets the state of keys for messages sent directly (not through the queue).
     static void HoldKeys(std::initializer_list<int> keys) {
@@ -246,8 +248,8 @@ public:
     // gives the text before and redoing it the text after; when it is not, nothing was recorded and
     // the redo stack is untouched.
     template <class TAction>
-    void ExpectStep(TAction action, const std::u16string& expected) {
-        const std::u16string before = Text();
+    void ExpectStep(TAction action, const std::basic_string<WCHAR>& expected) {
+        const std::basic_string<WCHAR> before = Text();
         const size_t nUndo = m_palimp.UndoDepth();
         const size_t nRedo = m_palimp.RedoDepth();
         action();
@@ -274,7 +276,7 @@ public:
 struct MenuItem {
     UINT id;
     UINT state;
-    std::u16string label;
+    std::basic_string<WCHAR> label;
     bool separator;
 };
 
@@ -305,9 +307,9 @@ inline const MenuItem* FindItem(const std::vector<MenuItem>& items, UINT id) {
 }
 
 // Prints UTF-16 text readably in failure messages.
-inline std::string Printable(const std::u16string& text) {
+inline std::string Printable(const std::basic_string<WCHAR>& text) {
     std::string out;
-    for (char16_t ch : text) {
+    for (WCHAR ch : text) {
         if (ch >= 0x20 && ch < 0x7F) {
             out.push_back(static_cast<char>(ch));
         } else {

@@ -45,12 +45,12 @@ const Config kConfigs[] = {
 
 // Units that random texts and typing draw from: letters, digits, spaces, punctuation, line-break
 // pieces, a no-break space, an ideographic space, Latin-1 and a surrogate pair.
-const char16_t kTextUnits[] = u"ab Z9.,_-\t\r\n\r\n\x00E9\x00A0\x3000\xD83D\xDE00";
+const WCHAR kTextUnits[] = _T("ab Z9.,_-\t\r\n\r\n\x00E9\x00A0\x3000\xD83D\xDE00");
 
 // Characters for WM_CHAR: the above plus the control characters the EDIT control treats specially
 // (select all, copy, paste, cut, undo, escape, others) and DEL, a C1 control.
-const char16_t kTypedUnits[] =
-    u"abZ9 .\t\r\n\x7F\x85\x00E9\xD83D\xDE00\x0001\x0002\x0003\x0016\x0018\x001A\x001B";
+const WCHAR kTypedUnits[] =
+    _T("abZ9 .\t\r\n\x7F\x85\x00E9\xD83D\xDE00\x0001\x0002\x0003\x0016\x0018\x001A\x001B");
 
 const std::vector<KeyChord> kChords = {
     {{}, VK_BACK},
@@ -85,10 +85,10 @@ const std::vector<KeyChord> kChords = {
 class PropertyTest : public PalimpTest,
                      public ::testing::WithParamInterface<std::tuple<Config, unsigned>> {
 protected:
-    std::u16string RandomText(std::mt19937& rng, int nMaxLength) {
+    std::basic_string<WCHAR> RandomText(std::mt19937& rng, int nMaxLength) {
         std::uniform_int_distribution<int> length(0, nMaxLength);
         std::uniform_int_distribution<size_t> unit(0, std::size(kTextUnits) - 2);
-        std::u16string text;
+        std::basic_string<WCHAR> text;
         for (int i = length(rng); i > 0; --i) text.push_back(kTextUnits[unit(rng)]);
         return text;
     }
@@ -101,7 +101,7 @@ protected:
         switch (std::uniform_int_distribution<int>(0, 20)(rng)) {
             case 0:
             case 1: {
-                const char16_t ch = kTypedUnits[std::uniform_int_distribution<size_t>(
+                const WCHAR ch = kTypedUnits[std::uniform_int_distribution<size_t>(
                     0, std::size(kTypedUnits) - 2)(rng)];
                 const WORD nRepeat =
                     static_cast<WORD>(std::uniform_int_distribution<int>(0, 2)(rng));
@@ -125,7 +125,7 @@ protected:
                 break;
             }
             case 4: {
-                const std::u16string clip = RandomText(rng, 6);
+                const std::basic_string<WCHAR> clip = RandomText(rng, 6);
                 const bool bTerminate = std::uniform_int_distribution<int>(0, 3)(rng) != 0;
                 SetClipboard(clip, bTerminate);
                 Send(WM_PASTE);
@@ -134,7 +134,7 @@ protected:
                 break;
             }
             case 5: {
-                const std::u16string text = RandomText(rng, 10);
+                const std::basic_string<WCHAR> text = RandomText(rng, 10);
                 SetText(text);
                 out << "WM_SETTEXT " << ::testing::PrintToString(text);
                 break;
@@ -169,7 +169,7 @@ protected:
                 break;
             }
             case 11: {
-                const std::u16string text = RandomText(rng, 5);
+                const std::basic_string<WCHAR> text = RandomText(rng, 5);
                 const WPARAM bCanUndo = std::uniform_int_distribution<int>(0, 1)(rng);
                 Send(EM_REPLACESEL, bCanUndo, reinterpret_cast<LPARAM>(text.c_str()));
                 out << "EM_REPLACESEL " << bCanUndo << " " << ::testing::PrintToString(text);
@@ -196,7 +196,7 @@ protected:
             }
             case 15: {
                 // A text set while the dialog is hidden: the start when nothing is recorded yet.
-                const std::u16string text = RandomText(rng, 8);
+                const std::basic_string<WCHAR> text = RandomText(rng, 8);
                 const bool bEmpty = !m_palimp.m_history.CanUndo() && !m_palimp.m_history.CanRedo();
                 ::ShowWindow(m_hParent, SW_HIDE);
                 SetText(text);
@@ -206,7 +206,7 @@ protected:
                 break;
             }
             case 16: {
-                const std::u16string text = RandomText(rng, 8);
+                const std::basic_string<WCHAR> text = RandomText(rng, 8);
                 Send(WM_SETTEXT, reinterpret_cast<WPARAM>(m_hEdit),
                      reinterpret_cast<LPARAM>(text.c_str()));
                 out << "WM_SETTEXT with the control's handle " << ::testing::PrintToString(text);
@@ -240,7 +240,7 @@ protected:
         return out.str();
     }
 
-    std::u16string m_initial;
+    std::basic_string<WCHAR> m_initial;
 };
 
 TEST_P(PropertyTest, UndoAllGivesTheStartAndRedoAllTheLatestText) {
@@ -250,7 +250,7 @@ TEST_P(PropertyTest, UndoAllGivesTheStartAndRedoAllTheLatestText) {
     Create(config.style, RandomText(rng, 12));
     if (config.limit != 0) Send(EM_LIMITTEXT, static_cast<WPARAM>(config.limit));
     m_initial = Text();
-    const std::u16string start = m_initial;
+    const std::basic_string<WCHAR> start = m_initial;
     std::vector<std::string> steps;
     const auto reportOf = [&]() {
         std::ostringstream report;
@@ -276,10 +276,10 @@ TEST_P(PropertyTest, UndoAllGivesTheStartAndRedoAllTheLatestText) {
                             << reportOf();
     }
     const std::string report = reportOf();
-    const std::u16string& initial = m_initial;
+    const std::basic_string<WCHAR>& initial = m_initial;
     // Undo every applied step, then redo as many: the undone steps still pending at the end of the
     // sequence lie beyond the latest text.
-    const std::u16string latest = Text();
+    const std::basic_string<WCHAR> latest = Text();
     const size_t nApplied = m_palimp.UndoDepth();
     Send(EM_SETREADONLY, FALSE);  // so that a read-only control can be undone
     UndoAll();
@@ -322,7 +322,7 @@ TEST_P(FeaturePropertyTest, TheHistoryWalksTheTextsItRecorded) {
     m_palimp.SetUndoLimit(std::uniform_int_distribution<int>(0, 1)(rng) != 0 ? 8 : 0);
     if (std::uniform_int_distribution<int>(0, 1)(rng) != 0) m_palimp.SetUndoMemoryLimit(400);
     m_initial = Text();
-    std::vector<std::u16string> model = {m_initial};  // the text at each undo depth
+    std::vector<std::basic_string<WCHAR>> model = {m_initial};  // the text at each undo depth
     std::vector<std::string> steps;
     const auto report = [&]() {
         std::ostringstream out;
@@ -452,12 +452,12 @@ const StepConfig kStepConfigs[] = {
 
 // Pasted texts: line breaks of every kind, at the ends too, case pairs, digits, a surrogate
 // pair cut by the limit.
-const char16_t* const kClips[] = {
-    u"a\r\nb", u"\nab",     u"ab\r",          u"\r\n",
-    u"x\n\ny", u"12\r\n34", u"\x00DF\x0131I", u"\xD83D\xDE00z",
+const WCHAR* const kClips[] = {
+    _T("a\r\nb"), _T("\nab"),     _T("ab\r"),          _T("\r\n"),
+    _T("x\n\ny"), _T("12\r\n34"), _T("\x00DF\x0131I"), _T("\xD83D\xDE00z"),
 };
 
-const char16_t kUnits[] = u"a9Z \t\r\n\x7F\x00DF\x0130\xD83D\xDE00\x0001\x0003\x0016\x0018";
+const WCHAR kUnits[] = _T("a9Z \t\r\n\x7F\x00DF\x0130\xD83D\xDE00\x0001\x0003\x0016\x0018");
 
 const KeyChord kStepChords[] = {
     {{}, VK_BACK},
@@ -482,7 +482,7 @@ class StepTest : public PalimpTest,
 TEST_P(StepTest, EachChangeIsOneStepThatUndoesAndRedoesExactly) {
     const StepConfig& config = std::get<0>(GetParam());
     std::mt19937 rng(std::get<1>(GetParam()));
-    Create(config.style, u"");
+    Create(config.style, _T(""));
     if (config.limit != 0) Send(EM_LIMITTEXT, static_cast<WPARAM>(config.limit));
     std::string history;  // the steps before this one, for the failure report
     for (int i = 0; i < 40; ++i) {
@@ -493,16 +493,16 @@ TEST_P(StepTest, EachChangeIsOneStepThatUndoesAndRedoesExactly) {
         const int nSelStart = pos(rng);
         const int nSelEnd = pos(rng);
         SetSel(nSelStart, nSelEnd);
-        const char16_t* clip =
+        const WCHAR* clip =
             kClips[std::uniform_int_distribution<size_t>(0, std::size(kClips) - 1)(rng)];
         SetClipboard(clip);
         log << "text " << Printable(Text()) << " sel " << nSelStart << "," << nSelEnd << " clip "
             << Printable(clip) << ":";
-        const std::u16string before = Text();
+        const std::basic_string<WCHAR> before = Text();
         const size_t nUndo = m_palimp.UndoDepth();
         switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
             case 0: {
-                const char16_t ch =
+                const WCHAR ch =
                     kUnits[std::uniform_int_distribution<size_t>(0, std::size(kUnits) - 2)(rng)];
                 Char(ch);
                 log << " char " << static_cast<unsigned>(ch);
@@ -524,7 +524,7 @@ TEST_P(StepTest, EachChangeIsOneStepThatUndoesAndRedoesExactly) {
                 break;
             }
         }
-        const std::u16string after = Text();
+        const std::basic_string<WCHAR> after = Text();
         const std::string where = std::string(config.name) + ", step " + log.str() +
                                   " after:" + history + " -> " + Printable(after);
         history += "\n  " + log.str();

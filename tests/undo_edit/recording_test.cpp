@@ -11,12 +11,12 @@ struct CharCase {
     const char* name;
     DWORD extraStyle;  // added to the single- or multi-line style
     bool multiLine;
-    const char16_t* initial;
+    const WCHAR* initial;
     int selStart;
     int selEnd;
     WCHAR ch;
     WORD repeat;
-    const char16_t* expected;
+    const WCHAR* expected;
 };
 
 // Names the case in test listings and failure messages.
@@ -25,43 +25,43 @@ void PrintTo(const CharCase& c, std::ostream* os) {
 }
 
 const CharCase kCharCases[] = {
-    {"letter", 0, false, u"ab", 1, 1, u'x', 1, u"axb"},
-    {"repeat count ignored", 0, false, u"ab", 2, 2, u'x', 5, u"abx"},
-    {"repeat count zero still inserts", 0, false, u"", 0, 0, u'x', 0, u"x"},
-    {"over a selection", 0, false, u"hello", 1, 4, u'x', 1, u"hxo"},
-    {"tab in single-line ignored", 0, false, u"ab", 1, 1, u'\t', 1, u"ab"},
-    {"tab in multi-line", 0, true, u"ab", 1, 1, u'\t', 1, u"a\tb"},
-    {"CR in single-line ignored", 0, false, u"ab", 1, 1, u'\r', 1, u"ab"},
-    {"LF in single-line ignored", 0, false, u"ab", 1, 1, u'\n', 1, u"ab"},
-    {"CR in multi-line is a line break", 0, true, u"ab", 1, 1, u'\r', 1, u"a\r\nb"},
-    {"LF in multi-line is a line break", 0, true, u"ab", 2, 2, u'\n', 1, u"ab\r\n"},
-    {"DEL is inserted", 0, false, u"ab", 2, 2, 0x7F, 1, u"ab\x7F"},
-    {"C1 control is inserted", 0, false, u"", 0, 0, 0x85, 1, u"\x85"},
-    {"high surrogate half", 0, false, u"a", 1, 1, 0xD83D, 1, u"a\xD83D"},
-    {"low surrogate half", 0, false, u"a", 1, 1, 0xDE00, 1, u"a\xDE00"},
-    {"unassigned unit", 0, false, u"", 0, 0, 0xFFFF, 1, u"\xFFFF"},
-    {"other C0 ignored", 0, false, u"ab", 1, 1, 2, 1, u"ab"},
-    {"other C0 with count zero ignored", 0, false, u"ab", 1, 1, 2, 0, u"ab"},
-    {"escape ignored", 0, true, u"ab", 1, 1, 27, 1, u"ab"},
-    {"read-only", ES_READONLY, false, u"ab", 1, 1, u'x', 1, u"ab"},
-    {"read-only line break", ES_READONLY, true, u"ab", 1, 1, u'\r', 1, u"ab"},
-    {"number: digit", ES_NUMBER, false, u"12", 2, 2, u'3', 1, u"123"},
-    {"number: letter refused", ES_NUMBER, false, u"12", 2, 2, u'a', 1, u"12"},
-    {"number: line break taken", ES_NUMBER, true, u"12", 2, 2, u'\r', 1, u"12\r\n"},
-    {"number: tab taken", ES_NUMBER, true, u"12", 0, 0, u'\t', 1, u"\t12"},
-    {"uppercase", ES_UPPERCASE, false, u"AB", 2, 2, u'c', 1, u"ABC"},
-    {"lowercase", ES_LOWERCASE, false, u"ab", 0, 0, u'C', 1, u"cab"},
-    {"backspace with count zero", 0, false, u"abc", 2, 2, 8, 0, u"ac"},
-    {"backspace with count zero at 0", 0, false, u"abc", 0, 0, 8, 0, u"abc"},
-    {"backspace with count zero, selection", 0, false, u"abcd", 1, 3, 8, 0, u"ad"},
-    {"backspace with count zero, CR LF pair", 0, true, u"a\r\nb", 3, 3, 8, 0, u"ab"},
-    {"backspace with count zero, read-only", ES_READONLY, false, u"abc", 2, 2, 8, 0, u"abc"},
-    {"backspace after a surrogate pair", 0, false, u"a\U0001F600b", 3, 3, 8, 1, u"ab"},
+    {"letter", 0, false, _T("ab"), 1, 1, _T('x'), 1, _T("axb")},
+    {"repeat count ignored", 0, false, _T("ab"), 2, 2, _T('x'), 5, _T("abx")},
+    {"repeat count zero still inserts", 0, false, _T(""), 0, 0, _T('x'), 0, _T("x")},
+    {"over a selection", 0, false, _T("hello"), 1, 4, _T('x'), 1, _T("hxo")},
+    {"tab in single-line ignored", 0, false, _T("ab"), 1, 1, _T('\t'), 1, _T("ab")},
+    {"tab in multi-line", 0, true, _T("ab"), 1, 1, _T('\t'), 1, _T("a\tb")},
+    {"CR in single-line ignored", 0, false, _T("ab"), 1, 1, _T('\r'), 1, _T("ab")},
+    {"LF in single-line ignored", 0, false, _T("ab"), 1, 1, _T('\n'), 1, _T("ab")},
+    {"CR in multi-line is a line break", 0, true, _T("ab"), 1, 1, _T('\r'), 1, _T("a\r\nb")},
+    {"LF in multi-line is a line break", 0, true, _T("ab"), 2, 2, _T('\n'), 1, _T("ab\r\n")},
+    {"DEL is inserted", 0, false, _T("ab"), 2, 2, 0x7F, 1, _T("ab\x7F")},
+    {"C1 control is inserted", 0, false, _T(""), 0, 0, 0x85, 1, _T("\x85")},
+    {"high surrogate half", 0, false, _T("a"), 1, 1, 0xD83D, 1, _T("a\xD83D")},
+    {"low surrogate half", 0, false, _T("a"), 1, 1, 0xDE00, 1, _T("a\xDE00")},
+    {"unassigned unit", 0, false, _T(""), 0, 0, 0xFFFF, 1, _T("\xFFFF")},
+    {"other C0 ignored", 0, false, _T("ab"), 1, 1, 2, 1, _T("ab")},
+    {"other C0 with count zero ignored", 0, false, _T("ab"), 1, 1, 2, 0, _T("ab")},
+    {"escape ignored", 0, true, _T("ab"), 1, 1, 27, 1, _T("ab")},
+    {"read-only", ES_READONLY, false, _T("ab"), 1, 1, _T('x'), 1, _T("ab")},
+    {"read-only line break", ES_READONLY, true, _T("ab"), 1, 1, _T('\r'), 1, _T("ab")},
+    {"number: digit", ES_NUMBER, false, _T("12"), 2, 2, _T('3'), 1, _T("123")},
+    {"number: letter refused", ES_NUMBER, false, _T("12"), 2, 2, _T('a'), 1, _T("12")},
+    {"number: line break taken", ES_NUMBER, true, _T("12"), 2, 2, _T('\r'), 1, _T("12\r\n")},
+    {"number: tab taken", ES_NUMBER, true, _T("12"), 0, 0, _T('\t'), 1, _T("\t12")},
+    {"uppercase", ES_UPPERCASE, false, _T("AB"), 2, 2, _T('c'), 1, _T("ABC")},
+    {"lowercase", ES_LOWERCASE, false, _T("ab"), 0, 0, _T('C'), 1, _T("cab")},
+    {"backspace with count zero", 0, false, _T("abc"), 2, 2, 8, 0, _T("ac")},
+    {"backspace with count zero at 0", 0, false, _T("abc"), 0, 0, 8, 0, _T("abc")},
+    {"backspace with count zero, selection", 0, false, _T("abcd"), 1, 3, 8, 0, _T("ad")},
+    {"backspace with count zero, CR LF pair", 0, true, _T("a\r\nb"), 3, 3, 8, 0, _T("ab")},
+    {"backspace with count zero, read-only", ES_READONLY, false, _T("abc"), 2, 2, 8, 0, _T("abc")},
+    {"backspace after a surrogate pair", 0, false, _T("a\U0001F600b"), 3, 3, 8, 1, _T("ab")},
     {"backspace after a lone high surrogate", 0, false,
-     u"a\xD83D"
-     u"b",
-     2, 2, 8, 1, u"ab"},
-    {"backspace between a pair's units", 0, false, u"a\U0001F600", 2, 2, 8, 1, u"a\xDE00"},
+     _T("a\xD83D")
+     _T("b"),
+     2, 2, 8, 1, _T("ab")},
+    {"backspace between a pair's units", 0, false, _T("a\U0001F600"), 2, 2, 8, 1, _T("a\xDE00")},
 };
 
 class TypedCharTest : public PalimpTest, public ::testing::WithParamInterface<CharCase> {};
@@ -79,102 +79,102 @@ INSTANTIATE_TEST_SUITE_P(Chars, TypedCharTest, ::testing::ValuesIn(kCharCases),
                          });
 
 TEST_F(PalimpTest, BackspaceWithCountZeroIsIgnoredWhileCtrlIsDown) {
-    Create(kSingleLine, u"abc");
+    Create(kSingleLine, _T("abc"));
     SetSel(2, 2);
     HoldKeys({VK_CONTROL});
-    ExpectStep([&] { Char(8, 0); }, u"abc");
+    ExpectStep([&] { Char(8, 0); }, _T("abc"));
 }
 
 TEST_F(PalimpTest, TextLimitRefusesATypedCharacterThatDoesNotFit) {
-    Create(kMultiLine, u"ab");
+    Create(kMultiLine, _T("ab"));
     Send(EM_LIMITTEXT, 3);
     SetSel(2, 2);
-    ExpectStep([&] { Char(u'\r'); }, u"ab");  // CR LF needs two
-    ExpectStep([&] { Char(u'c'); }, u"abc");
-    ExpectStep([&] { Char(u'd'); }, u"abc");
+    ExpectStep([&] { Char(_T('\r')); }, _T("ab"));  // CR LF needs two
+    ExpectStep([&] { Char(_T('c')); }, _T("abc"));
+    ExpectStep([&] { Char(_T('d')); }, _T("abc"));
     SetSel(0, 1);
-    ExpectStep([&] { Char(u'x'); }, u"xbc");  // the selection makes room
+    ExpectStep([&] { Char(_T('x')); }, _T("xbc"));  // the selection makes room
 }
 
 TEST_F(PalimpTest, TypingThreeCharactersGivesThreeSteps) {
     Create(kSingleLine);
-    Type(u"abc");
+    Type(_T("abc"));
     EXPECT_EQ(m_palimp.UndoDepth(), 3u);
-    for (const char16_t* expected : {u"ab", u"a", u""}) {
+    for (const WCHAR* expected : {_T("ab"), _T("a"), _T("")}) {
         EXPECT_EQ(Send(WM_UNDO), 1);
         EXPECT_EQ(Text(), expected);
     }
     RedoAll();
-    EXPECT_EQ(Text(), u"abc");
+    EXPECT_EQ(Text(), _T("abc"));
     EXPECT_EQ(Sel(), std::make_pair(3, 3));
 }
 
 TEST_F(PalimpTest, UndoingAReplacementSelectsTheOldTextAgain) {
-    Create(kSingleLine, u"hello");
+    Create(kSingleLine, _T("hello"));
     SetSel(1, 4);
-    Char(u'x');
-    EXPECT_EQ(Text(), u"hxo");
+    Char(_T('x'));
+    EXPECT_EQ(Text(), _T("hxo"));
     EXPECT_NE(dynamic_cast<CPalimp::CReplaceSelectionCommand*>(m_palimp.TopUndo()), nullptr);
     Send(WM_UNDO);
-    EXPECT_EQ(Text(), u"hello");
+    EXPECT_EQ(Text(), _T("hello"));
     EXPECT_EQ(Sel(), std::make_pair(1, 4));
     Send(ID_EDIT_REDO);
     EXPECT_EQ(Sel(), std::make_pair(2, 2));
 }
 
 TEST_F(PalimpTest, UndoAndRedoOnEmptyStacksChangeNothingAndReturnOne) {
-    Create(kMultiLine, u"text");
+    Create(kMultiLine, _T("text"));
     SetSel(1, 3);
     EXPECT_EQ(Send(WM_UNDO), 1);
     EXPECT_EQ(Send(ID_EDIT_REDO), 1);
-    EXPECT_EQ(Text(), u"text");
+    EXPECT_EQ(Text(), _T("text"));
     EXPECT_EQ(Sel(), std::make_pair(1, 3));
 }
 
 TEST_F(PalimpTest, ANewChangeAfterUndoEmptiesTheRedoStack) {
     Create(kSingleLine);
-    Type(u"abc");
+    Type(_T("abc"));
     Send(WM_UNDO);
     Send(WM_UNDO);
     EXPECT_EQ(m_palimp.RedoDepth(), 2u);
-    Char(u'z');
+    Char(_T('z'));
     EXPECT_FALSE(m_palimp.m_history.CanRedo());
     EXPECT_EQ(Send(ID_EDIT_REDO), 1);
-    EXPECT_EQ(Text(), u"az");
+    EXPECT_EQ(Text(), _T("az"));
 }
 
 TEST_F(PalimpTest, WmUndoWithShiftAndBackspaceHeldRedoes) {
     Create(kSingleLine);
-    Type(u"ab");
+    Type(_T("ab"));
     Send(WM_UNDO);
     HoldKeys({VK_SHIFT, VK_BACK});
     Send(WM_UNDO);
-    EXPECT_EQ(Text(), u"ab");
+    EXPECT_EQ(Text(), _T("ab"));
     HoldKeys({VK_SHIFT});
     Send(WM_UNDO);
-    EXPECT_EQ(Text(), u"a");
+    EXPECT_EQ(Text(), _T("a"));
 }
 
 TEST_F(PalimpTest, TextSetFromOutsideIsOneStepWithEverythingSelected) {
-    Create(kMultiLine, u"before");
+    Create(kMultiLine, _T("before"));
     ::SetWindowTextW(m_hEdit, _T("after"));
     EXPECT_EQ(m_palimp.UndoDepth(), 1u);
     Send(WM_UNDO);
-    EXPECT_EQ(Text(), u"before");
+    EXPECT_EQ(Text(), _T("before"));
     EXPECT_EQ(Sel(), std::make_pair(0, 6));
     Send(ID_EDIT_REDO);
-    EXPECT_EQ(Text(), u"after");
+    EXPECT_EQ(Text(), _T("after"));
     EXPECT_EQ(Sel(), std::make_pair(0, 5));
     // Undo twice in a row on the same swap command goes back and forth.
     CPalimp::CPalimpCommand* pCommand = m_palimp.TopUndo();
     pCommand->Unexecute();
     pCommand->Unexecute();
-    EXPECT_EQ(Text(), u"after");
+    EXPECT_EQ(Text(), _T("after"));
 }
 
 TEST_F(PalimpTest, TextSetAgainUnchangedStillRecords) {
-    Create(kSingleLine, u"same");
-    SetText(u"same");
+    Create(kSingleLine, _T("same"));
+    SetText(_T("same"));
     EXPECT_EQ(m_palimp.UndoDepth(), 1u);
 }
 
@@ -182,37 +182,38 @@ TEST_F(PalimpTest, TextSetAgainUnchangedStillRecords) {
 // control starts with. A WM_SETTEXT from outside that carries the control's own handle is still a
 // text set from outside.
 TEST_F(PalimpTest, TextSetIsNotRecordedWhileHiddenOverAnEmptyHistory) {
-    Create(kSingleLine, u"a");
+    Create(kSingleLine, _T("a"));
     ::ShowWindow(m_hEdit, SW_HIDE);
-    SetText(u"hidden control");
+    SetText(_T("hidden control"));
     ::ShowWindow(m_hEdit, SW_SHOW);
     ::ShowWindow(m_hParent, SW_HIDE);
-    SetText(u"hidden parent");
+    SetText(_T("hidden parent"));
     ::ShowWindow(m_hParent, SW_SHOW);
     EXPECT_FALSE(m_palimp.m_history.CanUndo());
     ExpectStep(
         [&] {
-            Send(WM_SETTEXT, reinterpret_cast<WPARAM>(m_hEdit), reinterpret_cast<LPARAM>(u"own"));
+            Send(WM_SETTEXT, reinterpret_cast<WPARAM>(m_hEdit),
+                 reinterpret_cast<LPARAM>(_T("own")));
         },
-        u"own");
+        _T("own"));
 }
 
 // Once the history holds a step, a hidden text set is recorded too: undo never rebuilds a text
 // from the old history over the new one.
 TEST_F(PalimpTest, HiddenTextSetOverAHistoryIsOneStep) {
-    Create(kSingleLine, u"ab");
+    Create(kSingleLine, _T("ab"));
     SetSel(2, 2);
-    Type(u"cd");
+    Type(_T("cd"));
     Send(WM_UNDO);  // "abc", a pending redo
     ::ShowWindow(m_hParent, SW_HIDE);
-    ExpectStep([&] { SetText(u"new"); }, u"new");
+    ExpectStep([&] { SetText(_T("new")); }, _T("new"));
     ::ShowWindow(m_hParent, SW_SHOW);
     EXPECT_FALSE(m_palimp.m_history.CanRedo());
     Send(WM_UNDO);
     Send(WM_UNDO);
-    EXPECT_EQ(Text(), u"ab");
+    EXPECT_EQ(Text(), _T("ab"));
     RedoAll();
-    EXPECT_EQ(Text(), u"new");
+    EXPECT_EQ(Text(), _T("new"));
 }
 
 struct ClipboardMessageCase {
@@ -221,7 +222,7 @@ struct ClipboardMessageCase {
     UINT message;
     int selStart;
     int selEnd;
-    const char16_t* expected;  // from "abcdef"
+    const WCHAR* expected;  // from "abcdef"
 };
 
 // Names the case in test listings and failure messages.
@@ -230,15 +231,15 @@ void PrintTo(const ClipboardMessageCase& c, std::ostream* os) {
 }
 
 const ClipboardMessageCase kClipboardMessageCases[] = {
-    {"cut", 0, WM_CUT, 1, 3, u"adef"},
-    {"cut nothing selected", 0, WM_CUT, 2, 2, u"abcdef"},
-    {"clear", 0, WM_CLEAR, 0, 6, u""},
-    {"clear nothing selected", 0, WM_CLEAR, 6, 6, u"abcdef"},
-    {"copy", 0, WM_COPY, 1, 3, u"abcdef"},
-    {"cut read-only", ES_READONLY, WM_CUT, 1, 3, u"abcdef"},
-    {"clear read-only", ES_READONLY, WM_CLEAR, 1, 3, u"abcdef"},
-    {"cut password", ES_PASSWORD, WM_CUT, 1, 3, u"abcdef"},
-    {"clear password", ES_PASSWORD, WM_CLEAR, 1, 3, u"adef"},
+    {"cut", 0, WM_CUT, 1, 3, _T("adef")},
+    {"cut nothing selected", 0, WM_CUT, 2, 2, _T("abcdef")},
+    {"clear", 0, WM_CLEAR, 0, 6, _T("")},
+    {"clear nothing selected", 0, WM_CLEAR, 6, 6, _T("abcdef")},
+    {"copy", 0, WM_COPY, 1, 3, _T("abcdef")},
+    {"cut read-only", ES_READONLY, WM_CUT, 1, 3, _T("abcdef")},
+    {"clear read-only", ES_READONLY, WM_CLEAR, 1, 3, _T("abcdef")},
+    {"cut password", ES_PASSWORD, WM_CUT, 1, 3, _T("abcdef")},
+    {"clear password", ES_PASSWORD, WM_CLEAR, 1, 3, _T("adef")},
 };
 
 class ClipboardMessageTest : public PalimpTest,
@@ -246,10 +247,10 @@ class ClipboardMessageTest : public PalimpTest,
 
 TEST_P(ClipboardMessageTest, RecordsOnlyWhatTheControlDeletes) {
     const ClipboardMessageCase& c = GetParam();
-    Create(kSingleLine | c.extraStyle, u"abcdef");
+    Create(kSingleLine | c.extraStyle, _T("abcdef"));
     SetSel(c.selStart, c.selEnd);
     ExpectStep([&] { Send(c.message); }, c.expected);
-    if (std::u16string(c.expected) != u"abcdef") {
+    if (std::basic_string<WCHAR>(c.expected) != _T("abcdef")) {
         Send(WM_UNDO);
         EXPECT_EQ(Sel(), std::make_pair(c.selStart, c.selEnd)) << "the restored text is selected";
     }
@@ -262,11 +263,11 @@ INSTANTIATE_TEST_SUITE_P(Messages, ClipboardMessageTest,
                          });
 
 TEST_F(PalimpTest, CutInAReadOnlyControlStillCopies) {
-    Create(kSingleLine | ES_READONLY, u"abcdef");
+    Create(kSingleLine | ES_READONLY, _T("abcdef"));
     SetSel(1, 3);
     Send(WM_CUT);
-    EXPECT_EQ(ClipboardText(), u"bc");
-    EXPECT_EQ(Text(), u"abcdef");
+    EXPECT_EQ(ClipboardText(), _T("bc"));
+    EXPECT_EQ(Text(), _T("abcdef"));
 }
 
 struct PasteCase {
@@ -274,10 +275,10 @@ struct PasteCase {
     DWORD extraStyle;
     bool multiLine;
     int limit;  // 0: the default
-    const char16_t* clipboard;
+    const WCHAR* clipboard;
     bool terminated;
     size_t extraBytes;
-    const char16_t* expected;  // pasted at the end of "ab"
+    const WCHAR* expected;  // pasted at the end of "ab"
 };
 
 // Names the case in test listings and failure messages.
@@ -286,27 +287,27 @@ void PrintTo(const PasteCase& c, std::ostream* os) {
 }
 
 const PasteCase kPasteCases[] = {
-    {"plain", 0, false, 0, u"xyz", true, 0, u"abxyz"},
-    {"single-line cut at CR LF", 0, false, 0, u"x\r\ny", true, 0, u"abx"},
-    {"single-line cut at lone LF", 0, false, 0, u"x\ny", true, 0, u"abx"},
-    {"single-line keeps lone CR", 0, false, 0, u"x\ry", true, 0, u"abx\ry"},
-    {"single-line line break first", 0, false, 0, u"\r\nxy", true, 0, u"ab"},
-    {"multi-line verbatim", 0, true, 0, u"x\r\ny\nz", true, 0, u"abx\r\ny\nz"},
-    {"no terminating NUL", 0, false, 0, u"xyz", false, 0, u"abxyz"},
-    {"odd byte count", 0, false, 0, u"xyz", false, 1, u"abxyz"},
-    {"empty text", 0, false, 0, u"", true, 0, u"ab"},
-    {"cut to the limit", 0, false, 4, u"xyz", true, 0, u"abxy"},
-    {"no room left", 0, false, 2, u"xyz", true, 0, u"ab"},
-    {"uppercase", ES_UPPERCASE, false, 0, u"xYz", true, 0, u"ABXYZ"},
-    {"number style does not filter", ES_NUMBER, false, 0, u"x1", true, 0, u"abx1"},
-    {"read-only", ES_READONLY, false, 0, u"xyz", true, 0, u"ab"},
+    {"plain", 0, false, 0, _T("xyz"), true, 0, _T("abxyz")},
+    {"single-line cut at CR LF", 0, false, 0, _T("x\r\ny"), true, 0, _T("abx")},
+    {"single-line cut at lone LF", 0, false, 0, _T("x\ny"), true, 0, _T("abx")},
+    {"single-line keeps lone CR", 0, false, 0, _T("x\ry"), true, 0, _T("abx\ry")},
+    {"single-line line break first", 0, false, 0, _T("\r\nxy"), true, 0, _T("ab")},
+    {"multi-line verbatim", 0, true, 0, _T("x\r\ny\nz"), true, 0, _T("abx\r\ny\nz")},
+    {"no terminating NUL", 0, false, 0, _T("xyz"), false, 0, _T("abxyz")},
+    {"odd byte count", 0, false, 0, _T("xyz"), false, 1, _T("abxyz")},
+    {"empty text", 0, false, 0, _T(""), true, 0, _T("ab")},
+    {"cut to the limit", 0, false, 4, _T("xyz"), true, 0, _T("abxy")},
+    {"no room left", 0, false, 2, _T("xyz"), true, 0, _T("ab")},
+    {"uppercase", ES_UPPERCASE, false, 0, _T("xYz"), true, 0, _T("ABXYZ")},
+    {"number style does not filter", ES_NUMBER, false, 0, _T("x1"), true, 0, _T("abx1")},
+    {"read-only", ES_READONLY, false, 0, _T("xyz"), true, 0, _T("ab")},
 };
 
 class PasteTest : public PalimpTest, public ::testing::WithParamInterface<PasteCase> {};
 
 TEST_P(PasteTest, RecordsTheTextAsTheControlPastesIt) {
     const PasteCase& c = GetParam();
-    Create((c.multiLine ? kMultiLine : kSingleLine) | c.extraStyle, u"ab");
+    Create((c.multiLine ? kMultiLine : kSingleLine) | c.extraStyle, _T("ab"));
     if (c.limit != 0) Send(EM_LIMITTEXT, static_cast<WPARAM>(c.limit));
     SetClipboard(c.clipboard, c.terminated, c.extraBytes);
     SetSel(2, 2);
@@ -321,17 +322,17 @@ INSTANTIATE_TEST_SUITE_P(Clipboard, PasteTest, ::testing::ValuesIn(kPasteCases),
 // With no text on the clipboard the EDIT control replaces the selection by nothing: that
 // deletion is one step like any other.
 TEST_F(PalimpTest, PasteWithoutUnicodeTextDeletesTheSelectionAsOneStep) {
-    Create(kSingleLine, u"abc");
+    Create(kSingleLine, _T("abc"));
     EmptyTheClipboard();
     SetSel(1, 2);
-    ExpectStep([&] { Send(WM_PASTE); }, u"ac");
+    ExpectStep([&] { Send(WM_PASTE); }, _T("ac"));
     EXPECT_EQ(Sel(), std::make_pair(1, 1));
-    SetClipboard(u"");
+    SetClipboard(_T(""));
     SetSel(0, 1);
-    ExpectStep([&] { Send(WM_PASTE); }, u"c");
+    ExpectStep([&] { Send(WM_PASTE); }, _T("c"));
     SetSel(0, 0);
     EmptyTheClipboard();
-    ExpectStep([&] { Send(WM_PASTE); }, u"c");  // nothing selected: nothing happens
+    ExpectStep([&] { Send(WM_PASTE); }, _T("c"));  // nothing selected: nothing happens
     // The clipboard is free again afterwards.
     EXPECT_TRUE(::OpenClipboard(NULL));
     ::CloseClipboard();
@@ -340,8 +341,8 @@ TEST_F(PalimpTest, PasteWithoutUnicodeTextDeletesTheSelectionAsOneStep) {
 // EM_SETHANDLE gives a multi-line control a new text buffer: a text set like WM_SETTEXT,
 // one step.
 TEST_F(PalimpTest, SettingTheTextBufferIsOneTextSet) {
-    Create(kMultiLine, u"old");
-    const std::u16string units = u"new\r\ntext";
+    Create(kMultiLine, _T("old"));
+    const std::basic_string<WCHAR> units = _T("new\r\ntext");
     HLOCAL buffer = ::LocalAlloc(LMEM_MOVEABLE, (units.size() + 1) * sizeof(WCHAR));
     ASSERT_NE(buffer, nullptr);
     auto* p = static_cast<WCHAR*>(::LocalLock(buffer));
@@ -349,7 +350,7 @@ TEST_F(PalimpTest, SettingTheTextBufferIsOneTextSet) {
     p[units.size()] = 0;
     ::LocalUnlock(buffer);
     HLOCAL old = reinterpret_cast<HLOCAL>(Send(EM_GETHANDLE));
-    ExpectStep([&] { Send(EM_SETHANDLE, reinterpret_cast<WPARAM>(buffer)); }, u"new\r\ntext");
+    ExpectStep([&] { Send(EM_SETHANDLE, reinterpret_cast<WPARAM>(buffer)); }, _T("new\r\ntext"));
     ::LocalFree(old);
     EXPECT_EQ(reinterpret_cast<HLOCAL>(Send(EM_GETHANDLE)), buffer);
 }
@@ -357,17 +358,17 @@ TEST_F(PalimpTest, SettingTheTextBufferIsOneTextSet) {
 // Without ES_AUTOHSCROLL a single-line control takes only what fits its width: a paste is
 // recorded as what the control kept, and refused typing as nothing.
 TEST_F(PalimpTest, ANarrowSingleLineKeepsWhatFitsAndRecordsThat) {
-    Create(WS_CHILD | WS_VISIBLE, u"");
+    Create(WS_CHILD | WS_VISIBLE, _T(""));
     ::SetWindowPos(m_hEdit, NULL, 0, 0, 40, 20, SWP_NOMOVE | SWP_NOZORDER);
-    SetClipboard(u"wwwwwwwwwwwwwwwwwwww");
+    SetClipboard(_T("wwwwwwwwwwwwwwwwwwww"));
     Send(WM_PASTE);
-    const std::u16string kept = Text();
+    const std::basic_string<WCHAR> kept = Text();
     ASSERT_GT(kept.size(), 0u);
     ASSERT_LT(kept.size(), 20u);
     EXPECT_EQ(m_palimp.UndoDepth(), 1u);
-    ExpectStep([&] { Char(u'w'); }, kept);  // no room: nothing, and no record
+    ExpectStep([&] { Char(_T('w')); }, kept);  // no room: nothing, and no record
     Send(WM_UNDO);
-    EXPECT_EQ(Text(), u"");
+    EXPECT_EQ(Text(), _T(""));
     Send(ID_EDIT_REDO);
     EXPECT_EQ(Text(), kept);
 }
@@ -375,51 +376,51 @@ TEST_F(PalimpTest, ANarrowSingleLineKeepsWhatFitsAndRecordsThat) {
 // Without ES_AUTOVSCROLL a multi-line control takes no line it cannot show: the Enter, the
 // paste or the replacement it refuses is recorded as nothing.
 TEST_F(PalimpTest, LinesTheControlCannotShowAreNotRecorded) {
-    Create(kMultiLine & ~ES_AUTOVSCROLL, u"");
+    Create(kMultiLine & ~ES_AUTOVSCROLL, _T(""));
     ::SetWindowPos(m_hEdit, NULL, 0, 0, 300, 40, SWP_NOMOVE | SWP_NOZORDER);
     int taken = 0;
     for (; taken < 20; ++taken) {
-        const std::u16string before = Text();
-        Char(u'\r');
+        const std::basic_string<WCHAR> before = Text();
+        Char(_T('\r'));
         if (Text() == before) break;
     }
     ASSERT_LT(taken, 20);
     ASSERT_GT(taken, 0);
     EXPECT_EQ(m_palimp.UndoDepth(), static_cast<size_t>(taken));
-    const std::u16string full = Text();
-    ExpectStep([&] { Char(u'\r'); }, full);
-    SetClipboard(u"a\r\nb");
+    const std::basic_string<WCHAR> full = Text();
+    ExpectStep([&] { Char(_T('\r')); }, full);
+    SetClipboard(_T("a\r\nb"));
     ExpectStep([&] { Send(WM_PASTE); }, full);
-    ExpectStep([&] { Send(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(u"x\r\ny")); }, full);
+    ExpectStep([&] { Send(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(_T("x\r\ny"))); }, full);
     Send(WM_UNDO);  // the last line break taken is the step on top
     EXPECT_EQ(Text().size(), full.size() - 2);
 }
 
 TEST_F(PalimpTest, PasteOverASelectionIsOneReplacement) {
-    Create(kSingleLine, u"hello");
-    SetClipboard(u"J");
+    Create(kSingleLine, _T("hello"));
+    SetClipboard(_T("J"));
     SetSel(0, 1);
-    ExpectStep([&] { Send(WM_PASTE); }, u"Jello");
+    ExpectStep([&] { Send(WM_PASTE); }, _T("Jello"));
     EXPECT_TRUE(::OpenClipboard(NULL)) << "the clipboard was closed after recording";
     ::CloseClipboard();
 }
 
 TEST_F(PalimpTest, UndoAndRedoChangeNothingInAReadOnlyControl) {
-    Create(kSingleLine | ES_READONLY, u"old");
-    SetText(u"new");  // a text set from outside still changes a read-only control
+    Create(kSingleLine | ES_READONLY, _T("old"));
+    SetText(_T("new"));  // a text set from outside still changes a read-only control
     EXPECT_EQ(m_palimp.UndoDepth(), 1u);
     EXPECT_EQ(Send(WM_UNDO), 1);
-    EXPECT_EQ(Text(), u"new");
+    EXPECT_EQ(Text(), _T("new"));
     Send(EM_SETREADONLY, FALSE);
     Send(WM_UNDO);
-    EXPECT_EQ(Text(), u"old");
+    EXPECT_EQ(Text(), _T("old"));
     Send(EM_SETREADONLY, TRUE);
     EXPECT_EQ(Send(ID_EDIT_REDO), 1);
-    EXPECT_EQ(Text(), u"old");
+    EXPECT_EQ(Text(), _T("old"));
 }
 
 TEST_F(PalimpTest, MessagesThatAreNotInterceptedRecordNothing) {
-    Create(kSingleLine, u"abc");
+    Create(kSingleLine, _T("abc"));
     SetSel(0, 1);
     Send(WM_COPY);
     Send(EM_UNDO);
@@ -430,18 +431,19 @@ TEST_F(PalimpTest, MessagesThatAreNotInterceptedRecordNothing) {
 
 TEST_F(PalimpTest, TenThousandCharactersAreTenThousandSteps) {
     Create(kMultiLine);
-    std::u16string typed;  // lines of 39 letters; each line break is one CR and one step
-    std::u16string expected;
+    std::basic_string<WCHAR> typed;  // lines of 39 letters; each line break is one CR and one step
+    std::basic_string<WCHAR> expected;
     for (int i = 0; i < 10000; ++i) {
-        const char16_t ch = i % 40 == 39 ? u'\r' : static_cast<char16_t>(u'a' + i % 26);
+        const WCHAR ch = i % 40 == 39 ? _T('\r') : static_cast<WCHAR>(_T('a') + i % 26);
         typed.push_back(ch);
-        expected += ch == u'\r' ? std::u16string(u"\r\n") : std::u16string(1, ch);
+        expected +=
+            ch == _T('\r') ? std::basic_string<WCHAR>(_T("\r\n")) : std::basic_string<WCHAR>(1, ch);
     }
     Type(typed);
     EXPECT_EQ(Text(), expected);
     EXPECT_EQ(m_palimp.UndoDepth(), 10000u);
     UndoAll();
-    EXPECT_EQ(Text(), u"");
+    EXPECT_EQ(Text(), _T(""));
     EXPECT_EQ(m_palimp.RedoDepth(), 10000u);
 }
 
@@ -461,8 +463,8 @@ TEST_F(PalimpTest, RunTimeClassIsCPalimpOnCEditWithoutDynamicCreation) {
 }
 
 TEST_F(PalimpTest, HistoryOutlivesTheWindow) {
-    Create(kSingleLine, u"a");
-    Char(u'b');
+    Create(kSingleLine, _T("a"));
+    Char(_T('b'));
     ::DestroyWindow(m_hParent);
     EXPECT_EQ(m_palimp.m_hWnd, nullptr);
     EXPECT_TRUE(m_palimp.m_history.CanUndo());

@@ -16,13 +16,13 @@ public:
     // The enabled state of the context menu's Undo and Redo items, read from the open menu.
     std::pair<bool, bool> MenuUndoRedo() {
         std::vector<MenuItem> seen;
-        win32host::SetIdleHandler([&]() {
+        testhost::SetIdleHandler([&]() {
             if (seen.empty()) seen = ReadMenu(m_palimp.m_hLastIdleMenuWnd);
             QueueKey({{}, VK_ESCAPE});
             return true;
         });
         Send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hEdit), -1);
-        win32host::SetIdleHandler(nullptr);
+        testhost::SetIdleHandler(nullptr);
         Pump();
         const MenuItem* pUndo = FindItem(seen, WM_UNDO);
         const MenuItem* pRedo = FindItem(seen, ID_EDIT_REDO);
@@ -45,7 +45,7 @@ public:
 
     // Undoes to the start and redoes to the end, expecting the texts in order, the agreement at
     // each state, and the step counts.
-    void WalkHistory(const std::vector<std::u16string>& texts, bool bMenu) {
+    void WalkHistory(const std::vector<std::basic_string<WCHAR>>& texts, bool bMenu) {
         ASSERT_FALSE(texts.empty());
         ASSERT_EQ(m_palimp.UndoDepth() + 1 + m_palimp.RedoDepth(), texts.size())
             << "steps recorded: " << m_palimp.UndoDepth() << ", pending redo "
@@ -71,13 +71,13 @@ struct RoadCase {
     const char* name;
     DWORD extraStyle;
     bool multiLine;
-    const char16_t* text;  // the text when the road is taken
+    const WCHAR* text;  // the text when the road is taken
     int selStart;
     int selEnd;
     std::function<void(RoadFixture&)> road;
-    const char16_t* expected;  // the text after it
-    int limit = 0;             // EM_LIMITTEXT before the road (0: none)
-    bool readOnly = false;     // EM_SETREADONLY before the road
+    const WCHAR* expected;  // the text after it
+    int limit = 0;          // EM_LIMITTEXT before the road (0: none)
+    bool readOnly = false;  // EM_SETREADONLY before the road
 };
 
 void PrintTo(const RoadCase& c, std::ostream* os) {
@@ -98,7 +98,7 @@ auto CEditReplaceSelRoad(const WCHAR* pszText) {
 auto MessageRoad(UINT message) {
     return [=](RoadFixture& f) { f.Send(message); };
 }
-auto PasteRoad(const char16_t* pszClip) {
+auto PasteRoad(const WCHAR* pszClip) {
     return [=](RoadFixture& f) {
         f.SetClipboard(pszClip);
         f.Send(WM_PASTE);
@@ -107,7 +107,7 @@ auto PasteRoad(const char16_t* pszClip) {
 auto KeyRoadOf(KeyChord chord, KeyRoad road) {
     return [=](RoadFixture& f) { f.TakeKey(chord, road); };
 }
-auto SetTextRoad(const char16_t* pszText, bool bHidden, bool bOwnHandle = false) {
+auto SetTextRoad(const WCHAR* pszText, bool bHidden, bool bOwnHandle = false) {
     return [=](RoadFixture& f) {
         if (bHidden) ::ShowWindow(f.m_hParent, SW_HIDE);
         f.Send(WM_SETTEXT, bOwnHandle ? reinterpret_cast<WPARAM>(f.m_hEdit) : 0,
@@ -124,78 +124,84 @@ const std::vector<WORD> kCtrlShift = {VK_CONTROL, VK_SHIFT};
 std::vector<RoadCase> RoadCases() {
     std::vector<RoadCase> cases = {
         // Typing and characters from code.
-        {"char", 0, false, u"abc", 1, 1, CharRoad('x', 1), u"axbc"},
-        {"char repeat 3 inserts once", 0, false, u"abc", 1, 1, CharRoad('x', 3), u"axbc"},
-        {"char over selection", 0, false, u"abc", 0, 2, CharRoad('x', 1), u"xc"},
-        {"char uppercase", ES_UPPERCASE, false, u"ABC", 3, 3, CharRoad('q', 1), u"ABCQ"},
-        {"char number refused", ES_NUMBER, false, u"123", 3, 3, CharRoad('q', 1), u"123"},
-        {"char number digit", ES_NUMBER, false, u"123", 0, 0, CharRoad('9', 1), u"9123"},
-        {"char read-only", 0, false, u"abc", 1, 1, CharRoad('x', 1), u"abc", 0, true},
-        {"char limit full", 0, false, u"abc", 3, 3, CharRoad('x', 1), u"abc", 3},
-        {"char limit full over selection", 0, false, u"abc", 0, 1, CharRoad('x', 1), u"xbc", 3},
-        {"enter multi", 0, true, u"ab", 1, 1, CharRoad('\r', 1), u"a\r\nb"},
-        {"enter single ignored", 0, false, u"ab", 1, 1, CharRoad('\r', 1), u"ab"},
-        {"control char ignored over selection", 0, false, u"abc", 0, 2, CharRoad(2, 1), u"abc"},
-        {"backspace char count 0", 0, false, u"abc", 2, 2, CharRoad(8, 0), u"ac"},
-        {"backspace char count 1", 0, false, u"abc", 2, 2, CharRoad(8, 1), u"ac"},
-        {"backspace char count 5", 0, false, u"abc", 2, 2, CharRoad(8, 5), u"ac"},
-        {"backspace char selection", 0, false, u"abcd", 1, 3, CharRoad(8, 1), u"ad"},
-        {"backspace char CR LF", 0, true, u"a\r\nb", 3, 3, CharRoad(8, 1), u"ab"},
-        {"backspace char at 0", 0, false, u"abc", 0, 0, CharRoad(8, 1), u"abc"},
-        {"backspace char read-only", 0, false, u"abc", 2, 2, CharRoad(8, 1), u"abc", 0, true},
-        {"ctrl V char pastes once", 0, false, u"abc", 3, 3,
+        {"char", 0, false, _T("abc"), 1, 1, CharRoad('x', 1), _T("axbc")},
+        {"char repeat 3 inserts once", 0, false, _T("abc"), 1, 1, CharRoad('x', 3), _T("axbc")},
+        {"char over selection", 0, false, _T("abc"), 0, 2, CharRoad('x', 1), _T("xc")},
+        {"char uppercase", ES_UPPERCASE, false, _T("ABC"), 3, 3, CharRoad('q', 1), _T("ABCQ")},
+        {"char number refused", ES_NUMBER, false, _T("123"), 3, 3, CharRoad('q', 1), _T("123")},
+        {"char number digit", ES_NUMBER, false, _T("123"), 0, 0, CharRoad('9', 1), _T("9123")},
+        {"char read-only", 0, false, _T("abc"), 1, 1, CharRoad('x', 1), _T("abc"), 0, true},
+        {"char limit full", 0, false, _T("abc"), 3, 3, CharRoad('x', 1), _T("abc"), 3},
+        {"char limit full over selection", 0, false, _T("abc"), 0, 1, CharRoad('x', 1), _T("xbc"),
+         3},
+        {"enter multi", 0, true, _T("ab"), 1, 1, CharRoad('\r', 1), _T("a\r\nb")},
+        {"enter single ignored", 0, false, _T("ab"), 1, 1, CharRoad('\r', 1), _T("ab")},
+        {"control char ignored over selection", 0, false, _T("abc"), 0, 2, CharRoad(2, 1),
+         _T("abc")},
+        {"backspace char count 0", 0, false, _T("abc"), 2, 2, CharRoad(8, 0), _T("ac")},
+        {"backspace char count 1", 0, false, _T("abc"), 2, 2, CharRoad(8, 1), _T("ac")},
+        {"backspace char count 5", 0, false, _T("abc"), 2, 2, CharRoad(8, 5), _T("ac")},
+        {"backspace char selection", 0, false, _T("abcd"), 1, 3, CharRoad(8, 1), _T("ad")},
+        {"backspace char CR LF", 0, true, _T("a\r\nb"), 3, 3, CharRoad(8, 1), _T("ab")},
+        {"backspace char at 0", 0, false, _T("abc"), 0, 0, CharRoad(8, 1), _T("abc")},
+        {"backspace char read-only", 0, false, _T("abc"), 2, 2, CharRoad(8, 1), _T("abc"), 0, true},
+        {"ctrl V char pastes once", 0, false, _T("abc"), 3, 3,
          [](RoadFixture& f) {
-             f.SetClipboard(u"PQ");
+             f.SetClipboard(_T("PQ"));
              f.Char(22, 1);
          },
-         u"abcPQ"},
+         _T("abcPQ")},
 
         // EM_REPLACESEL and CEdit::ReplaceSel.
-        {"replacesel TRUE", 0, false, u"abc", 1, 1, ReplaceSelRoad(TRUE, _T("XY")), u"aXYbc"},
-        {"replacesel FALSE", 0, false, u"abc", 1, 1, ReplaceSelRoad(FALSE, _T("XY")), u"aXYbc"},
-        {"replacesel over selection", 0, false, u"abc", 0, 2, ReplaceSelRoad(FALSE, _T("Z")),
-         u"Zc"},
-        {"replacesel empty deletes selection", 0, false, u"abc", 0, 2, ReplaceSelRoad(TRUE, _T("")),
-         u"c"},
-        {"replacesel empty at caret", 0, false, u"abc", 1, 1, ReplaceSelRoad(TRUE, _T("")), u"abc"},
-        {"replacesel read-only still replaces", 0, false, u"abc", 3, 3,
-         ReplaceSelRoad(TRUE, _T("de")), u"abcde", 0, true},
-        {"replacesel limit cuts", 0, false, u"abc", 3, 3, ReplaceSelRoad(TRUE, _T("defg")),
-         u"abcde", 5},
-        {"replacesel limit full", 0, false, u"abc", 3, 3, ReplaceSelRoad(TRUE, _T("de")), u"abc",
-         3},
-        {"replacesel multi line break", 0, true, u"ab", 1, 1, ReplaceSelRoad(TRUE, _T("1\r\n2")),
-         u"a1\r\n2b"},
-        {"CEdit ReplaceSel", 0, true, u"abc", 3, 3, CEditReplaceSelRoad(_T("!")), u"abc!"},
-        {"replacesel uppercase", ES_UPPERCASE, false, u"AB", 2, 2, ReplaceSelRoad(TRUE, _T("cd")),
-         u"ABCD"},
+        {"replacesel TRUE", 0, false, _T("abc"), 1, 1, ReplaceSelRoad(TRUE, _T("XY")), _T("aXYbc")},
+        {"replacesel FALSE", 0, false, _T("abc"), 1, 1, ReplaceSelRoad(FALSE, _T("XY")),
+         _T("aXYbc")},
+        {"replacesel over selection", 0, false, _T("abc"), 0, 2, ReplaceSelRoad(FALSE, _T("Z")),
+         _T("Zc")},
+        {"replacesel empty deletes selection", 0, false, _T("abc"), 0, 2,
+         ReplaceSelRoad(TRUE, _T("")), _T("c")},
+        {"replacesel empty at caret", 0, false, _T("abc"), 1, 1, ReplaceSelRoad(TRUE, _T("")),
+         _T("abc")},
+        {"replacesel read-only still replaces", 0, false, _T("abc"), 3, 3,
+         ReplaceSelRoad(TRUE, _T("de")), _T("abcde"), 0, true},
+        {"replacesel limit cuts", 0, false, _T("abc"), 3, 3, ReplaceSelRoad(TRUE, _T("defg")),
+         _T("abcde"), 5},
+        {"replacesel limit full", 0, false, _T("abc"), 3, 3, ReplaceSelRoad(TRUE, _T("de")),
+         _T("abc"), 3},
+        {"replacesel multi line break", 0, true, _T("ab"), 1, 1, ReplaceSelRoad(TRUE, _T("1\r\n2")),
+         _T("a1\r\n2b")},
+        {"CEdit ReplaceSel", 0, true, _T("abc"), 3, 3, CEditReplaceSelRoad(_T("!")), _T("abc!")},
+        {"replacesel uppercase", ES_UPPERCASE, false, _T("AB"), 2, 2,
+         ReplaceSelRoad(TRUE, _T("cd")), _T("ABCD")},
 
         // Clipboard messages.
-        {"cut", 0, false, u"abcd", 1, 3, MessageRoad(WM_CUT), u"ad"},
-        {"cut nothing selected", 0, false, u"abcd", 1, 1, MessageRoad(WM_CUT), u"abcd"},
-        {"cut read-only copies only", 0, false, u"abcd", 1, 3, MessageRoad(WM_CUT), u"abcd", 0,
-         true},
-        {"clear", 0, false, u"abcd", 0, 4, MessageRoad(WM_CLEAR), u""},
-        {"paste", 0, false, u"abc", 1, 1, PasteRoad(u"XY"), u"aXYbc"},
-        {"paste over selection", 0, false, u"abc", 0, 3, PasteRoad(u"Z"), u"Z"},
-        {"paste single line cut at LF", 0, false, u"ab", 2, 2, PasteRoad(u"cd\r\nef"), u"abcd"},
-        {"paste limit cuts", 0, false, u"ab", 2, 2, PasteRoad(u"cdef"), u"abc", 3},
-        {"paste limit full", 0, false, u"ab", 2, 2, PasteRoad(u"cdef"), u"ab", 2},
-        {"paste read-only", 0, false, u"ab", 2, 2, PasteRoad(u"cd"), u"ab", 0, true},
-        {"paste empty clipboard", 0, false, u"ab", 2, 2,
+        {"cut", 0, false, _T("abcd"), 1, 3, MessageRoad(WM_CUT), _T("ad")},
+        {"cut nothing selected", 0, false, _T("abcd"), 1, 1, MessageRoad(WM_CUT), _T("abcd")},
+        {"cut read-only copies only", 0, false, _T("abcd"), 1, 3, MessageRoad(WM_CUT), _T("abcd"),
+         0, true},
+        {"clear", 0, false, _T("abcd"), 0, 4, MessageRoad(WM_CLEAR), _T("")},
+        {"paste", 0, false, _T("abc"), 1, 1, PasteRoad(_T("XY")), _T("aXYbc")},
+        {"paste over selection", 0, false, _T("abc"), 0, 3, PasteRoad(_T("Z")), _T("Z")},
+        {"paste single line cut at LF", 0, false, _T("ab"), 2, 2, PasteRoad(_T("cd\r\nef")),
+         _T("abcd")},
+        {"paste limit cuts", 0, false, _T("ab"), 2, 2, PasteRoad(_T("cdef")), _T("abc"), 3},
+        {"paste limit full", 0, false, _T("ab"), 2, 2, PasteRoad(_T("cdef")), _T("ab"), 2},
+        {"paste read-only", 0, false, _T("ab"), 2, 2, PasteRoad(_T("cd")), _T("ab"), 0, true},
+        {"paste empty clipboard", 0, false, _T("ab"), 2, 2,
          [](RoadFixture& f) {
              f.EmptyTheClipboard();
              f.Send(WM_PASTE);
          },
-         u"ab"},
+         _T("ab")},
 
         // Text sets.
-        {"text set visible", 0, false, u"abc", 1, 1, SetTextRoad(u"new", false), u"new"},
-        {"text set hidden over a history", 0, false, u"abc", 1, 1, SetTextRoad(u"new", true),
-         u"new"},
-        {"text set carrying the control's handle", 0, false, u"abc", 1, 1,
-         SetTextRoad(u"new", false, true), u"new"},
-        {"text set read-only", 0, true, u"abc", 1, 1, SetTextRoad(u"new", false), u"new", 0, true},
+        {"text set visible", 0, false, _T("abc"), 1, 1, SetTextRoad(_T("new"), false), _T("new")},
+        {"text set hidden over a history", 0, false, _T("abc"), 1, 1, SetTextRoad(_T("new"), true),
+         _T("new")},
+        {"text set carrying the control's handle", 0, false, _T("abc"), 1, 1,
+         SetTextRoad(_T("new"), false, true), _T("new")},
+        {"text set read-only", 0, true, _T("abc"), 1, 1, SetTextRoad(_T("new"), false), _T("new"),
+         0, true},
     };
 
     // Every deletion key through the framework's loop, a plain loop, a dialog loop and sent alone.
@@ -204,25 +210,29 @@ std::vector<RoadCase> RoadCases() {
         std::vector<WORD> modifiers;
         WORD vk;
         bool multiLine;
-        const char16_t* text;
+        const WCHAR* text;
         int selStart;
         int selEnd;
-        const char16_t* expected;      // through a loop
-        const char16_t* sentExpected;  // sent alone: no character is translated
+        const WCHAR* expected;      // through a loop
+        const WCHAR* sentExpected;  // sent alone: no character is translated
     };
     const KeyRoadCase keys[] = {
-        {"backspace", kNone, VK_BACK, false, u"one two", 3, 3, u"on two", u"one two"},
-        {"backspace selection", kNone, VK_BACK, false, u"one two", 1, 5, u"owo", u"one two"},
-        {"backspace CR LF", kNone, VK_BACK, true, u"a\r\nb", 3, 3, u"ab", u"a\r\nb"},
-        {"delete", kNone, VK_DELETE, false, u"one two", 3, 3, u"onetwo", u"onetwo"},
-        {"delete CR LF", kNone, VK_DELETE, true, u"a\r\nb", 1, 1, u"ab", u"ab"},
-        {"delete at end", kNone, VK_DELETE, false, u"one", 3, 3, u"one", u"one"},
-        {"shift delete cuts", kShift, VK_DELETE, false, u"one two", 1, 3, u"o two", u"o two"},
-        {"ctrl backspace", kCtrl, VK_BACK, false, u"one two", 7, 7, u"one ", u"one "},
-        {"ctrl backspace at 0", kCtrl, VK_BACK, false, u"one", 0, 0, u"one", u"one"},
-        {"ctrl delete", kCtrl, VK_DELETE, true, u"one two", 0, 0, u"two", u"two"},
-        {"ctrl shift backspace", kCtrlShift, VK_BACK, false, u"one two", 4, 4, u"two", u"two"},
-        {"ctrl shift delete", kCtrlShift, VK_DELETE, true, u"one\r\ntwo", 3, 3, u"one", u"one"},
+        {"backspace", kNone, VK_BACK, false, _T("one two"), 3, 3, _T("on two"), _T("one two")},
+        {"backspace selection", kNone, VK_BACK, false, _T("one two"), 1, 5, _T("owo"),
+         _T("one two")},
+        {"backspace CR LF", kNone, VK_BACK, true, _T("a\r\nb"), 3, 3, _T("ab"), _T("a\r\nb")},
+        {"delete", kNone, VK_DELETE, false, _T("one two"), 3, 3, _T("onetwo"), _T("onetwo")},
+        {"delete CR LF", kNone, VK_DELETE, true, _T("a\r\nb"), 1, 1, _T("ab"), _T("ab")},
+        {"delete at end", kNone, VK_DELETE, false, _T("one"), 3, 3, _T("one"), _T("one")},
+        {"shift delete cuts", kShift, VK_DELETE, false, _T("one two"), 1, 3, _T("o two"),
+         _T("o two")},
+        {"ctrl backspace", kCtrl, VK_BACK, false, _T("one two"), 7, 7, _T("one "), _T("one ")},
+        {"ctrl backspace at 0", kCtrl, VK_BACK, false, _T("one"), 0, 0, _T("one"), _T("one")},
+        {"ctrl delete", kCtrl, VK_DELETE, true, _T("one two"), 0, 0, _T("two"), _T("two")},
+        {"ctrl shift backspace", kCtrlShift, VK_BACK, false, _T("one two"), 4, 4, _T("two"),
+         _T("two")},
+        {"ctrl shift delete", kCtrlShift, VK_DELETE, true, _T("one\r\ntwo"), 3, 3, _T("one"),
+         _T("one")},
     };
     const std::pair<KeyRoad, const char*> roads[] = {{KeyRoad::Loop, "loop"},
                                                      {KeyRoad::Plain, "plain loop"},
@@ -253,7 +263,7 @@ TEST_P(RoadTest, HistoryAgreesWithTheTextAtEveryStep) {
     ASSERT_EQ(Text(), c.text);
     SetSel(-1, -1);
     Char('7');
-    const std::u16string withRedo = Text();
+    const std::basic_string<WCHAR> withRedo = Text();
     Send(WM_UNDO);
     ASSERT_EQ(Text(), c.text);
     if (c.limit != 0) Send(EM_LIMITTEXT, static_cast<WPARAM>(c.limit));
@@ -262,7 +272,7 @@ TEST_P(RoadTest, HistoryAgreesWithTheTextAtEveryStep) {
 
     const size_t nUndo = m_palimp.UndoDepth();
     c.road(*this);
-    const std::u16string after = Text();
+    const std::basic_string<WCHAR> after = Text();
     if (c.expected != nullptr) {
         ASSERT_EQ(after, c.expected);
     }
@@ -277,10 +287,10 @@ TEST_P(RoadTest, HistoryAgreesWithTheTextAtEveryStep) {
     if (after == c.text) {
         // A refused change: the history and the pending redo are as before.
         EXPECT_EQ(m_palimp.UndoDepth(), nUndo);
-        WalkHistory({u"", c.text, withRedo}, true);
+        WalkHistory({_T(""), c.text, withRedo}, true);
     } else {
         EXPECT_EQ(m_palimp.UndoDepth(), nUndo + 1) << "recorded exactly once";
-        WalkHistory({u"", c.text, after}, true);
+        WalkHistory({_T(""), c.text, after}, true);
     }
 }
 
@@ -292,30 +302,30 @@ INSTANTIATE_TEST_SUITE_P(Roads, RoadTest, ::testing::ValuesIn(RoadCases()),
 // EM_UNDO and CEdit::Undo undo one step of the history and say whether they did; EM_CANUNDO and
 // CEdit::CanUndo answer from it; EM_EMPTYUNDOBUFFER and CEdit::EmptyUndoBuffer empty both stacks.
 TEST_F(RoadFixture, UndoMessagesWorkOnTheHistory) {
-    Create(kSingleLine, u"hello");
+    Create(kSingleLine, _T("hello"));
     SetSel(5, 5);
     Char('x');
     EXPECT_TRUE(m_palimp.CanUndo());
     EXPECT_TRUE(m_palimp.Undo());
-    EXPECT_EQ(Text(), u"hello");
+    EXPECT_EQ(Text(), _T("hello"));
     EXPECT_TRUE(m_palimp.m_history.CanRedo()) << "the undone step can be redone";
     EXPECT_FALSE(m_palimp.CanUndo());
     EXPECT_EQ(Send(EM_UNDO), FALSE);
-    EXPECT_EQ(Text(), u"hello");
+    EXPECT_EQ(Text(), _T("hello"));
     Send(ID_EDIT_REDO);
-    EXPECT_EQ(Text(), u"hellox");
+    EXPECT_EQ(Text(), _T("hellox"));
 
     // After a text set from code the history can undo, and says so.
-    SetText(u"set");
+    SetText(_T("set"));
     EXPECT_EQ(Send(EM_CANUNDO), TRUE);
     EXPECT_EQ(Send(EM_UNDO), TRUE);
-    EXPECT_EQ(Text(), u"hellox");
+    EXPECT_EQ(Text(), _T("hellox"));
 
     m_palimp.EmptyUndoBuffer();
     EXPECT_FALSE(m_palimp.m_history.CanUndo());
     EXPECT_FALSE(m_palimp.m_history.CanRedo());
     EXPECT_EQ(Send(EM_CANUNDO), FALSE);
-    EXPECT_EQ(Text(), u"hellox");
+    EXPECT_EQ(Text(), _T("hellox"));
     const std::pair<bool, bool> menu = MenuUndoRedo();
     EXPECT_FALSE(menu.first);
     EXPECT_FALSE(menu.second);
@@ -323,20 +333,20 @@ TEST_F(RoadFixture, UndoMessagesWorkOnTheHistory) {
     Char('!');
     Send(EM_EMPTYUNDOBUFFER);
     EXPECT_EQ(Send(EM_UNDO), FALSE);
-    EXPECT_EQ(Text(), u"hellox!");
+    EXPECT_EQ(Text(), _T("hellox!"));
 }
 
 // A shortcut that a plain loop translates leaves no character behind: Ctrl+Z undoes once (its
 // character would undo again), Ctrl+Backspace inserts no DEL.
 TEST_F(RoadFixture, HandledShortcutsLeaveNoCharacter) {
-    Create(kSingleLine, u"");
-    Type(u"ab cd");
+    Create(kSingleLine, _T(""));
+    Type(_T("ab cd"));
     PostKey({kCtrl, 'Z'}, KeyRoad::Plain);
-    EXPECT_EQ(Text(), u"ab c");
+    EXPECT_EQ(Text(), _T("ab c"));
     PostKey({kCtrl, 'Y'}, KeyRoad::Plain);
-    EXPECT_EQ(Text(), u"ab cd");
+    EXPECT_EQ(Text(), _T("ab cd"));
     PostKey({kCtrl, VK_BACK}, KeyRoad::Plain);
-    EXPECT_EQ(Text(), u"ab ");
+    EXPECT_EQ(Text(), _T("ab "));
     PostKey({kCtrl, 'A'}, KeyRoad::Dialog);
     EXPECT_EQ(Sel(), std::make_pair(0, 3));
     EXPECT_EQ(m_palimp.UndoDepth(), 6u);
@@ -357,7 +367,7 @@ LRESULT CALLBACK ReformattingParentProc(HWND hWnd, UINT message, WPARAM wParam, 
 }
 
 TEST_F(RoadFixture, ChangeMadeOnTheChangeNotificationIsItsOwnStep) {
-    Create(kSingleLine, u"ab");
+    Create(kSingleLine, _T("ab"));
     g_pReformatted = &m_palimp;
     const LONG_PTR pfnOld = ::SetWindowLongPtrW(m_hParent, GWLP_WNDPROC,
                                                 reinterpret_cast<LONG_PTR>(ReformattingParentProc));
@@ -365,8 +375,8 @@ TEST_F(RoadFixture, ChangeMadeOnTheChangeNotificationIsItsOwnStep) {
     Char('c');
     ::SetWindowLongPtrW(m_hParent, GWLP_WNDPROC, pfnOld);
     g_pReformatted = nullptr;
-    EXPECT_EQ(Text(), u"abc!");
-    WalkHistory({u"ab", u"abc", u"abc!"}, false);
+    EXPECT_EQ(Text(), _T("abc!"));
+    WalkHistory({_T("ab"), _T("abc"), _T("abc!")}, false);
 }
 
 }  // namespace
@@ -391,18 +401,18 @@ LRESULT CALLBACK AppendingParentProc(HWND hWnd, UINT message, WPARAM wParam, LPA
 // cannot be placed among the steps: the history is emptied, so that no later undo builds a text
 // that never existed, and recording goes on from there.
 TEST_F(RoadFixture, ChangeMadeWhileAnUndoWritesEmptiesTheHistory) {
-    Create(kSingleLine, u"");
-    Type(u"ab");
+    Create(kSingleLine, _T(""));
+    Type(_T("ab"));
     ::SetWindowLongPtrW(m_hParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AppendingParentProc));
     g_bAppendOnChange = true;
     Send(WM_UNDO);
     g_bAppendOnChange = false;
-    EXPECT_EQ(Text(), u"a!");
+    EXPECT_EQ(Text(), _T("a!"));
     EXPECT_FALSE(m_palimp.m_history.CanUndo());
     EXPECT_FALSE(m_palimp.m_history.CanRedo());
     SetSel(2, 2);
     Char('c');
-    WalkHistory({u"a!", u"a!c"}, false);
+    WalkHistory({_T("a!"), _T("a!c")}, false);
 }
 
 }  // namespace

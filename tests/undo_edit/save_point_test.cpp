@@ -36,7 +36,7 @@ const WORD kReached = PALIMPN_SAVEPOINTREACHED;
 const WORD kLeft = PALIMPN_SAVEPOINTLEFT;
 
 TEST_F(NotificationTest, EachChangeOfStateIsToldOnce) {
-    Create(kSingleLine, u"abc");
+    Create(kSingleLine, _T("abc"));
     Listen();
     SetSel(3, 3);
     Char('d');
@@ -63,10 +63,10 @@ TEST_F(NotificationTest, EachChangeOfStateIsToldOnce) {
 // EM_GETMODIFY reads the save point: undoing back to the saved text is unmodified, redoing away
 // from it modified; a change after undoing past the save point loses it.
 TEST_F(PalimpTest, ModifiedFollowsTheSavePoint) {
-    Create(kSingleLine, u"abc");
+    Create(kSingleLine, _T("abc"));
     EXPECT_EQ(Send(EM_GETMODIFY), FALSE);
     SetSel(3, 3);
-    Type(u"de");
+    Type(_T("de"));
     EXPECT_EQ(Send(EM_GETMODIFY), TRUE);
     Send(WM_UNDO);
     Send(WM_UNDO);
@@ -84,12 +84,12 @@ TEST_F(PalimpTest, ModifiedFollowsTheSavePoint) {
     Send(WM_UNDO);
     Send(ID_EDIT_REDO);
     Send(WM_UNDO);
-    EXPECT_EQ(Text(), u"abc");
+    EXPECT_EQ(Text(), _T("abc"));
     EXPECT_EQ(Send(EM_GETMODIFY), TRUE);
     Send(EM_SETMODIFY, TRUE);
     EXPECT_EQ(Send(EM_GETMODIFY), TRUE);
     // A text set from outside clears the modified flag, as it does for a plain edit control.
-    SetText(u"loaded");
+    SetText(_T("loaded"));
     EXPECT_EQ(Send(EM_GETMODIFY), FALSE);
     Send(WM_UNDO);
     EXPECT_EQ(Send(EM_GETMODIFY), TRUE);
@@ -103,9 +103,9 @@ TEST_F(PalimpTest, ModifiedFollowsTheSavePoint) {
 
 // A group that ends where the save point was is the save point; one that contains it loses it.
 TEST_F(PalimpTest, SavePointAndGroups) {
-    Create(kSingleLine, u"");
+    Create(kSingleLine, _T(""));
     m_palimp.BeginUndoGroup();
-    Type(u"ab");
+    Type(_T("ab"));
     m_palimp.SetSavePoint();
     m_palimp.EndUndoGroup();
     EXPECT_TRUE(m_palimp.IsAtSavePoint());

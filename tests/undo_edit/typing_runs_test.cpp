@@ -11,9 +11,9 @@ namespace {
 
 struct MergeCase {
     const char* name;
-    const char16_t* initial;  // the caret at its end
+    const WCHAR* initial;  // the caret at its end
     std::function<void(PalimpTest&)> typing;
-    std::vector<std::u16string> undone;  // the texts after each undo, in order
+    std::vector<std::basic_string<WCHAR>> undone;  // the texts after each undo, in order
 };
 
 void PrintTo(const MergeCase& c, std::ostream* os) {
@@ -21,88 +21,88 @@ void PrintTo(const MergeCase& c, std::ostream* os) {
 }
 
 const MergeCase kMergeCases[] = {
-    {"a word is one step", u"", [](PalimpTest& t) { t.Type(u"word"); }, {u""}},
+    {"a word is one step", _T(""), [](PalimpTest& t) { t.Type(_T("word")); }, {_T("")}},
     {"a space after a word starts a step",
-     u"",
-     [](PalimpTest& t) { t.Type(u"ab cd."); },
-     {u"ab cd", u"ab ", u"ab", u""}},
+     _T(""),
+     [](PalimpTest& t) { t.Type(_T("ab cd.")); },
+     {_T("ab cd"), _T("ab "), _T("ab"), _T("")}},
     {"the caret moving ends a run",
-     u"",
+     _T(""),
      [](PalimpTest& t) {
-         t.Type(u"ab");
+         t.Type(_T("ab"));
          t.PressKey({{}, VK_LEFT});
-         t.Type(u"cd");
+         t.Type(_T("cd"));
      },
-     {u"ab", u""}},
+     {_T("ab"), _T("")}},
     {"a selection set by the program ends a run",
-     u"xy",
+     _T("xy"),
      [](PalimpTest& t) {
-         t.Type(u"ab");
+         t.Type(_T("ab"));
          t.SetSel(4, 4);
-         t.Type(u"c");
+         t.Type(_T("c"));
      },
-     {u"xyab", u"xy"}},
+     {_T("xyab"), _T("xy")}},
     {"backspaces are one step",
-     u"hello",
+     _T("hello"),
      [](PalimpTest& t) {
          t.Char(8);
          t.PressKey({{}, VK_BACK});
          t.Char(8);
      },
-     {u"hello"}},
+     {_T("hello")}},
     {"typing after backspaces is a new step",
-     u"hello",
+     _T("hello"),
      [](PalimpTest& t) {
          t.Char(8);
          t.Char(8);
-         t.Type(u"p!");
+         t.Type(_T("p!"));
      },
-     {u"help", u"hel", u"hello"}},
+     {_T("help"), _T("hel"), _T("hello")}},
     {"another change ends a run",
-     u"",
+     _T(""),
      [](PalimpTest& t) {
-         t.Type(u"ab");
-         t.SetClipboard(u"P");
+         t.Type(_T("ab"));
+         t.SetClipboard(_T("P"));
          t.Send(WM_PASTE);
-         t.Type(u"c");
+         t.Type(_T("c"));
      },
-     {u"abP", u"ab", u""}},
+     {_T("abP"), _T("ab"), _T("")}},
     {"undo ends a run",
-     u"",
+     _T(""),
      [](PalimpTest& t) {
-         t.Type(u"ab");
+         t.Type(_T("ab"));
          t.Send(WM_UNDO);
-         t.Type(u"c");
+         t.Type(_T("c"));
      },
-     {u""}},
+     {_T("")}},
     {"the save point ends a run",
-     u"",
+     _T(""),
      [](PalimpTest& t) {
-         t.Type(u"ab");
+         t.Type(_T("ab"));
          t.m_palimp.SetSavePoint();
-         t.Type(u"c");
+         t.Type(_T("c"));
      },
-     {u"ab", u""}},
+     {_T("ab"), _T("")}},
     {"a group neither continues nor is continued by a run",
-     u"",
+     _T(""),
      [](PalimpTest& t) {
-         t.Type(u"ab");
+         t.Type(_T("ab"));
          {
              CPalimp::CUndoGroup group(t.m_palimp);
-             t.Type(u"cd");
+             t.Type(_T("cd"));
          }
-         t.Type(u"ef");
+         t.Type(_T("ef"));
      },
-     {u"abcd", u"ab", u""}},
+     {_T("abcd"), _T("ab"), _T("")}},
     {"a pause ends a run",
-     u"",
+     _T(""),
      [](PalimpTest& t) {
          t.m_palimp.SetMergeTypingPause(0);
          t.Char('a');
          std::this_thread::sleep_for(std::chrono::milliseconds(20));
          t.Char('b');
      },
-     {u"a", u""}},
+     {_T("a"), _T("")}},
 };
 
 class MergeTest : public PalimpTest, public ::testing::WithParamInterface<MergeCase> {};
@@ -110,12 +110,12 @@ class MergeTest : public PalimpTest, public ::testing::WithParamInterface<MergeC
 TEST_P(MergeTest, UndoGoesBackRunByRun) {
     const MergeCase& c = GetParam();
     Create(kMultiLine, c.initial);
-    const int nEnd = static_cast<int>(std::u16string(c.initial).size());
+    const int nEnd = static_cast<int>(std::basic_string<WCHAR>(c.initial).size());
     SetSel(nEnd, nEnd);
     m_palimp.SetMergeTyping(TRUE);
     c.typing(*this);
-    const std::u16string latest = Text();
-    for (const std::u16string& expected : c.undone) {
+    const std::basic_string<WCHAR> latest = Text();
+    for (const std::basic_string<WCHAR>& expected : c.undone) {
         ASSERT_TRUE(m_palimp.Undo());
         EXPECT_EQ(Text(), expected);
     }
@@ -130,9 +130,9 @@ INSTANTIATE_TEST_SUITE_P(Runs, MergeTest, ::testing::ValuesIn(kMergeCases),
                          });
 
 TEST_F(PalimpTest, WithoutMergingEveryCharacterIsAStep) {
-    Create(kSingleLine, u"");
+    Create(kSingleLine, _T(""));
     EXPECT_FALSE(m_palimp.GetMergeTyping());
-    Type(u"word");
+    Type(_T("word"));
     EXPECT_EQ(m_palimp.GetUndoCount(), 4);
 }
 

@@ -45,11 +45,12 @@ app_pid=$!
 wine "$probe" wait || fail "the dialog did not appear"
 win=""
 for _ in $(seq 100); do
-    win=$(xdotool search --name '^PalimpApp$' 2> /dev/null | head -1 || true)
+    # The program's own X window, or the Wine desktop window it lives in.
+    win=$(xdotool search --name '^(PalimpApp|Default - Wine desktop)$' 2> /dev/null | head -1 || true)
     [ -n "$win" ] && break
     sleep 0.05
 done
-[ -n "$win" ] || fail "no X window titled PalimpApp"
+[ -n "$win" ] || fail "no X window for PalimpApp"
 xdotool windowfocus --sync "$win"
 
 # The dialog opens centred in the work area (its template puts it at 0, 0).
@@ -62,7 +63,9 @@ echo "ok: the dialog is centred at $l,$t"
 expect_text 1000 "Single-line" "the single-line control starts with its text"
 expect_text 1001 "Multi-line" "the multi-line control starts with its text"
 
-# The single-line control has the focus: type at its end, undo and redo.
+# Into the single-line control with the mouse: type at its end, undo and redo.
+read -r l t r b <<< "$(wine "$probe" rect 1000)"
+xdotool mousemove $((l + 20)) $((t + 5)) click 1
 xdotool key --delay 20 End
 xdotool type --delay 20 ' one two'
 expect_text 1000 "Single-line one two" "typing"

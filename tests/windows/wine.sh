@@ -53,6 +53,19 @@ start)
     fi
     # The server stays up for the whole run, so that each test starts quickly.
     wineserver -p < /dev/null > /dev/null 2>&1 || true
+    if [ ! -f "$WINEPREFIX/.palimp-configured" ]; then
+        # Every program's windows live inside one Wine desktop window: without a window
+        # manager, X would make each window that closes wait for a withdrawal that never
+        # comes.
+        wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f \
+            < /dev/null >> "$state/wineboot.log" 2>&1
+        wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f \
+            < /dev/null >> "$state/wineboot.log" 2>&1
+        # No debugger for a program that crashes: it ends at once and its test fails.
+        wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /f \
+            < /dev/null >> "$state/wineboot.log" 2>&1 || true
+        touch "$WINEPREFIX/.palimp-configured"
+    fi
     # Wine's own services start here, away from the output of the tests: a service that a
     # test's first program started would hold that test's output open after it ends.
     wine wineboot < /dev/null > "$state/services.log" 2>&1 || true
