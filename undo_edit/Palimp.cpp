@@ -463,7 +463,7 @@ void CPalimp::PrepareInsertion(CChange& change, CString& text, bool bReadBack) {
         change.pCommand = pInsert;
         change.pInsert = pInsert;
     }
-    text.Empty();
+    text.Empty();  // NOLINT(bugprone-use-after-move): the caller's string is left empty either way
 }
 
 namespace {
@@ -496,20 +496,20 @@ void CPalimp::PrepareDeletion(CChange& change, bool bBackward) {
         if (bBackward) {
             if (nStart <= 0) return;
             nStart -= 1;
-            if (IsMultiLine() && nStart >= 1 && text[nStart - 1] == '\r' && text[nStart] == '\n')
-                nStart -= 1;
-            else if (nStart >= 1 && IsHighSurrogate(text[nStart - 1]) &&
-                     IsLowSurrogate(text[nStart]))
-                nStart -= 1;
+            const bool bLineBreak =
+                IsMultiLine() && nStart >= 1 && text[nStart - 1] == '\r' && text[nStart] == '\n';
+            const bool bPair =
+                nStart >= 1 && IsHighSurrogate(text[nStart - 1]) && IsLowSurrogate(text[nStart]);
+            if (bLineBreak || bPair) nStart -= 1;
             restore = RestoreCaretAtEnd;
         } else {
             if (nEnd >= nLength) return;
             nEnd += 1;
-            if (IsMultiLine() && nEnd < nLength && text[nEnd - 1] == '\r' && text[nEnd] == '\n')
-                nEnd += 1;
-            else if (nEnd < nLength && IsHighSurrogate(text[nEnd - 1]) &&
-                     IsLowSurrogate(text[nEnd]))
-                nEnd += 1;
+            const bool bLineBreak =
+                IsMultiLine() && nEnd < nLength && text[nEnd - 1] == '\r' && text[nEnd] == '\n';
+            const bool bPair =
+                nEnd < nLength && IsHighSurrogate(text[nEnd - 1]) && IsLowSurrogate(text[nEnd]);
+            if (bLineBreak || bPair) nEnd += 1;
             restore = RestoreCaretAtStart;
         }
     }

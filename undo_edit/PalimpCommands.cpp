@@ -282,7 +282,10 @@ size_t CPalimp::CSetTextCommand::GetHeapBytes() const noexcept {
 }
 
 size_t CPalimp::CGroupCommand::GetHeapBytes() const noexcept {
-    size_t nBytes = sizeof(*this) + m_parts.capacity() * sizeof(CPalimpCommand*);
+    // The vector's block holds pointers to the parts.
+    size_t nBytes =
+        sizeof(*this) +
+        m_parts.capacity() * sizeof(CPalimpCommand*);  // NOLINT(bugprone-sizeof-expression)
     for (const CPalimpCommand* pPart : m_parts) nBytes += pPart->GetHeapBytes();
     return nBytes;
 }

@@ -375,9 +375,10 @@ TEST_P(FeaturePropertyTest, TheHistoryWalksTheTextsItRecorded) {
             model.push_back(Text());
         } else if (nUndoAfter + k == nUndo && nRedoAfter == 0 && nRedo == 0) {
             model.back() = Text();  // merged into the top step, or nothing at all
-        } else if (nUndoAfter + 1 == nUndo && nRedoAfter == nRedo + 1 && k == 0) {
-        } else if (nUndoAfter == nUndo + 1 && nRedoAfter + 1 == nRedo && k == 0) {
-        } else if (nUndoAfter == nUndo && nRedoAfter == nRedo && k == 0) {
+        } else if (k == 0 && ((nUndoAfter + 1 == nUndo && nRedoAfter == nRedo + 1) ||
+                              (nUndoAfter == nUndo + 1 && nRedoAfter + 1 == nRedo) ||
+                              (nUndoAfter == nUndo && nRedoAfter == nRedo))) {
+            // An undo, a redo or nothing: the model already holds every text.
         } else {
             FAIL() << "undo " << nUndo << " -> " << nUndoAfter << ", redo " << nRedo << " -> "
                    << nRedoAfter << ", dropped " << k << "\n"

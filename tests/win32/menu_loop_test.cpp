@@ -975,6 +975,7 @@ TEST_F(MenuLoopTest, AMenuOpenedFromTheKeyboardFocusesItsFirstItem) {
             MSG key{owner_, WM_KEYDOWN, VK_F2, 1, 0, {}};
             DispatchMessageW(&key);
             SetWindowLongPtrW(owner_, GWLP_WNDPROC, old);
+            result = nullptr;  // `chosen` ends with this round
         } else {
             chosen = Track();
         }

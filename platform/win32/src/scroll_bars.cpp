@@ -264,7 +264,8 @@ void TrackScrollBar(HWND hwnd, WPARAM hitTest, LPARAM screenPoint) {
             POINT cursor{};
             GetCursorPos(&cursor);
             Geometry now;
-            if (GeometryOf(w, which, false, now) && PartAt(now, pointOf(cursor)) == part)
+            if (part != kThumb && GeometryOf(w, which, false, now) &&
+                PartAt(now, pointOf(cursor)) == part)
                 send(kCodes[part], 0);
             SetTimer(hwnd, kRepeatTimer, kRepeatDelay, nullptr);
             continue;
