@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -292,6 +293,45 @@ TEST_F(PalimpTest, PaintingThatRunsOutOfMemoryRaisesNothing) {
     }
     EXPECT_TRUE(bCompleted);
     EXPECT_EQ(Text(), _T("some text\r\nand a second line"));
+}
+
+// Measuring a long line while memory runs out, each allocation failing in turn: once memory
+// suffices again, every position stands where it stands in a control that measured with enough
+// memory from the start (no width measured without a context is kept). The line is not wrapped:
+// wrapped rows found with such widths are still kept (not mended yet).
+TEST_F(PalimpTest, PositionsMeasuredWhileMemoryRunsOutAreNotKept) {
+    String text;
+    for (int i = 0; i < 300; ++i) text += _T("Wide MMM ii ");
+    const auto positions = [](HWND hEdit) {
+        std::vector<LRESULT> at;
+        for (WPARAM pos : {0, 5, 100, 1000, 2000, 3000, 3599})
+            at.push_back(::SendMessageW(hEdit, EM_POSFROMCHAR, pos, 0));
+        return at;
+    };
+    const auto font = reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT));
+    Create(kMultiLine | ES_AUTOHSCROLL, text);
+    m_palimp.UnsubclassWindow();
+    Send(WM_SETFONT, font, FALSE);
+    const std::vector<LRESULT> expected = positions(m_hEdit);
+    bool bCompleted = false;
+    for (long n = 1; n < 5000 && !bCompleted; ++n) {
+        win32host::ResetDesktop();
+        Create(kMultiLine | ES_AUTOHSCROLL, text);
+        m_palimp.UnsubclassWindow();
+        failing_allocator::FailAllocation(n);
+        try {
+            // A new font forgets every width, so that the next question measures again.
+            Send(WM_SETFONT, font, FALSE);
+            Send(EM_POSFROMCHAR, 3000, 0);
+        } catch (CException* e) {
+            e->Delete();
+        }
+        bCompleted = !failing_allocator::Failed();
+        failing_allocator::FailAllocation(0);
+        if (::SendMessageW(m_hEdit, WM_GETFONT, 0, 0) != static_cast<LRESULT>(font)) continue;
+        ASSERT_EQ(positions(m_hEdit), expected) << "allocation " << n;
+    }
+    EXPECT_TRUE(bCompleted);
 }
 
 }  // namespace

@@ -40,6 +40,11 @@ void EditLayout::Reset() noexcept {
 }
 
 void EditLayout::Prepare(const EditMeasure& m) noexcept {
+    if (unmeasured_) {
+        lines_.clear();
+        pointValid_ = false;
+        unmeasured_ = false;
+    }
     const bool withDc = m.display;
     if (withDc == withDc_ && m.passwordChar == passwordChar_ && m.tabWidth == tabWidth_) return;
     lines_.clear();
@@ -63,9 +68,11 @@ int EditLayout::CharAdvance(const EditMeasure& m, char16_t c) {
     if (advance < 0) {
         INT width = 0;
         HDC dc = m.Dc();
-        if (!dc) return kFallbackAdvance;  // not kept: asked again once a context is had
-        // A width that could not be measured (memory ran out) is not kept either.
-        if (!GetCharWidth32W(dc, c, c, &width)) return kFallbackAdvance;
+        // Not kept: asked again once a context is had, or once memory suffices.
+        if (!dc || !GetCharWidth32W(dc, c, c, &width)) {
+            unmeasured_ = true;
+            return kFallbackAdvance;
+        }
         advance = std::max<INT>(0, width);
     }
     return advance;
@@ -78,7 +85,10 @@ int EditLayout::Advance(const EditMeasure& m, size_t i) {
     if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
         // A pair is one glyph, its advance at the first unit.
         HDC dc = m.display ? m.Dc() : nullptr;
-        if (!dc) return kFallbackAdvance;
+        if (!dc) {
+            if (m.display) unmeasured_ = true;
+            return kFallbackAdvance;
+        }
         INT dx[2] = {};
         SIZE size{};
         return GetTextExtentExPointW(dc, text.data() + i, 2, INT_MAX, nullptr, dx, &size) ? dx[0]

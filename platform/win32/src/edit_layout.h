@@ -140,6 +140,9 @@ private:
     int pointX_ = 0;
     // How the kept widths were measured.
     bool withDc_ = false;
+    // A width was given as the fixed cell though there is a display (no context could be had,
+    // memory ran out): what was kept from then on is dropped at the next question.
+    bool unmeasured_ = false;
     WCHAR passwordChar_ = 0;
     int tabWidth_ = 0;
 };
