@@ -703,15 +703,24 @@ RECT ClientItemRect(HWND menuWindow, HMENU menu, UINT position) {
 }
 
 TEST_F(MenuLoopTest, PaintsHighlightGreyedItemsAndTheShortcutColumn) {
-    // 0 &Open<tab>Ctrl+O, 1 ---, 2 &Save<tab>Del, 3 &Print (greyed), ...
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof(info);
-    info.fMask = MIIM_STRING;
-    WCHAR save[] = u"&Save\tDel";
-    info.dwTypeData = save;
-    ASSERT_TRUE(SetMenuItemInfoW(menu_, kSave, FALSE, &info));
+    // 0 &Open<tab>Ctrl+O, 1 ---, 2 &Save<tab>Del, 3 &Print (greyed), 4 P&review (disabled),
+    // 5 ---, 6 &Send<\b>Del, 7 E&xit<\a>Del
+    struct Relabel {
+        UINT id;
+        const char16_t* text;
+    };
+    const Relabel relabels[] = {
+        {kSave, u"&Save\tDel"}, {kSend, u"&Send\bDel"}, {kExit, u"E&xit\aDel"}};
+    for (const Relabel& r : relabels) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_STRING;
+        std::u16string text = r.text;
+        info.dwTypeData = text.data();
+        ASSERT_TRUE(SetMenuItemInfoW(menu_, r.id, FALSE, &info));
+    }
     MenuPicture picture;
-    RECT open{}, saveRect{}, print{}, separator{};
+    RECT open{}, saveRect{}, print{}, separator{}, send{}, exitRect{};
     g_onIdle = [&](HWND) {
         SendStrokes({{VK_DOWN}});  // highlights Open
         g_onIdle = [&](HWND menuWindow) {
@@ -720,6 +729,8 @@ TEST_F(MenuLoopTest, PaintsHighlightGreyedItemsAndTheShortcutColumn) {
             separator = ClientItemRect(menuWindow, menu_, 1);
             saveRect = ClientItemRect(menuWindow, menu_, 2);
             print = ClientItemRect(menuWindow, menu_, 3);
+            send = ClientItemRect(menuWindow, menu_, 6);
+            exitRect = ClientItemRect(menuWindow, menu_, 7);
             SendStrokes({{VK_ESCAPE}});
         };
     };
@@ -742,10 +753,14 @@ TEST_F(MenuLoopTest, PaintsHighlightGreyedItemsAndTheShortcutColumn) {
     EXPECT_LT(InkIn(picture, saveRect, 100).darkest, 60);
     EXPECT_GE(InkIn(picture, print, 100).darkest, 100);
     EXPECT_GE(InkIn(picture, print, 180).right, 0) << "the greyed label is drawn";
-    // Shortcuts are right-aligned in their own column: "Ctrl+O" and "Del" end together.
+    // The text after a tab starts a column of its own, left-aligned: "Ctrl+O" and "Del"
+    // start together and "Ctrl+O", the widest, ends further right. After '\b' or '\a' the
+    // text is right-aligned: its "Del" ends where the widest text of the column ends.
     const int column = (open.left + open.right) / 2;
-    const Ink saveKeys =
-        InkIn(picture, RECT{column, saveRect.top, saveRect.right, saveRect.bottom}, 100);
+    auto keysOf = [&](const RECT& item) {
+        return InkIn(picture, RECT{column, item.top, item.right, item.bottom}, 100);
+    };
+    const Ink saveKeys = keysOf(saveRect);
     ASSERT_GE(saveKeys.right, 0);
     const Ink openLight = [&] {
         // On the highlight, the text is the light colour: look for light pixels instead.
@@ -761,8 +776,14 @@ TEST_F(MenuLoopTest, PaintsHighlightGreyedItemsAndTheShortcutColumn) {
         return ink;
     }();
     ASSERT_GE(openLight.right, 0);
-    EXPECT_LE(std::abs(openLight.right - saveKeys.right), 2);
-    EXPECT_LT(openLight.left, saveKeys.left - 5);
+    EXPECT_LE(std::abs(openLight.left - saveKeys.left), 1);
+    EXPECT_GT(openLight.right, saveKeys.right + 5);
+    for (const RECT* item : {&send, &exitRect}) {
+        const Ink keys = keysOf(*item);
+        ASSERT_GE(keys.right, 0);
+        EXPECT_LE(std::abs(keys.right - openLight.right), 2);
+        EXPECT_EQ(keys.right - keys.left, saveKeys.right - saveKeys.left) << "the same \"Del\"";
+    }
 }
 
 TEST_F(MenuLoopTest, PaintsTheMnemonicUnderline) {

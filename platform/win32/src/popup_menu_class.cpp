@@ -4,9 +4,10 @@
 // coordinates) and the highlighted item. The layout is measured again whenever the menu's
 // revision moves, so items that a program adds or relabels while the menu is open (in
 // WM_INITMENUPOPUP or WM_ENTERIDLE) show at once. It paints the classic menu: the menu face
-// inside a raised edge, labels in the menu font with their mnemonics underlined, the
-// shortcut after a tab right-aligned in a second column, etched separators, greyed items
-// embossed, and the highlight in the selection colours.
+// inside a raised edge, labels in the menu font with their mnemonics underlined, the text
+// after a tab left-aligned in a second column that starts past the widest label (the text
+// after a '\b' or '\a' right-aligned against the right edge instead), etched separators,
+// greyed items embossed, and the highlight in the selection colours.
 #include <windows.h>
 
 #include <algorithm>
@@ -27,7 +28,8 @@ constexpr int kMinItemHeight = 19;   // a text item, at least
 constexpr int kSeparatorHeight = 9;  // a separator
 constexpr int kMinimumWidth = 60;
 constexpr UINT kLabelFormat = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
-constexpr UINT kShortcutFormat = DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX;
+constexpr UINT kShortcutFormat = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
+constexpr UINT kRightAlignedFormat = DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX;
 
 // The menu font: the dialog font of the classic desktop (8-point sans).
 HFONT MenuFont() {
@@ -68,13 +70,21 @@ void MarkHilite(HMENU menu, int position, bool on) noexcept {
     state = on ? (state | MF_HILITE) : (state & ~static_cast<UINT>(MF_HILITE));
 }
 
-// The label (before the tab) and the shortcut (after it) of an item's text.
+// An item's text splits at its first tab, '\b' or '\a' into the label and the text of the
+// second column (a shortcut, mostly). A tab puts that text at the start of the column;
+// '\b' (what a resource script's "\a" becomes) and '\a' put it against the right edge.
+constexpr char16_t kColumnMarks[] = {u'\t', u'\b', u'\a', 0};
+
 std::u16string LabelOf(const std::u16string& text) {
-    return text.substr(0, text.find(u'\t'));
+    return text.substr(0, text.find_first_of(kColumnMarks));
 }
 std::u16string ShortcutOf(const std::u16string& text) {
-    const size_t tab = text.find(u'\t');
-    return tab == std::u16string::npos ? std::u16string() : text.substr(tab + 1);
+    const size_t mark = text.find_first_of(kColumnMarks);
+    return mark == std::u16string::npos ? std::u16string() : text.substr(mark + 1);
+}
+bool ShortcutRightAligned(const std::u16string& text) {
+    const size_t mark = text.find_first_of(kColumnMarks);
+    return mark != std::u16string::npos && text[mark] != u'\t';
 }
 
 // The bold variant of the menu font, in which the default item (MFS_DEFAULT) shows.
@@ -223,7 +233,7 @@ void DrawItemText(HDC dc, const PopupLayout& layout, const MenuItem& item, const
         RECT shortcutRect{layout.shortcutLeft + offset.x, rect.top + offset.y,
                           rect.right - kArrowColumn + offset.x, rect.bottom + offset.y};
         DrawTextW(dc, shortcut.c_str(), static_cast<int>(shortcut.size()), &shortcutRect,
-                  kShortcutFormat);
+                  ShortcutRightAligned(item.text) ? kRightAlignedFormat : kShortcutFormat);
     }
 }
 
