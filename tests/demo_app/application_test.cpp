@@ -36,7 +36,7 @@ TEST_F(ApplicationTest, ClosingTheDialogEndsTheProgram) {
         bool done = false;  // outside the handler, which the platform may copy
         win32host::SetIdleHandler([&] {
             if (done) return false;
-            seen = FindWindowW(nullptr, u"PalimpApp");
+            seen = FindWindowW(nullptr, _T("PalimpApp"));
             Press(key);
             done = true;
             return true;
@@ -50,18 +50,18 @@ TEST_F(ApplicationTest, ClosingTheDialogEndsTheProgram) {
         EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT,
                                  PM_REMOVE));  // ... and quit
         EXPECT_EQ(CString(theApp.m_pszRegistryKey),
-                  CString(u"Local AppWizard-Generated Applications"));
+                  CString(_T("Local AppWizard-Generated Applications")));
     }
 }
 
 TEST_F(ApplicationTest, StringsLoadFromTheProgramsResources) {
     CString about;
     EXPECT_TRUE(about.LoadString(IDS_ABOUTBOX));
-    EXPECT_EQ(about, CString(u"&About PalimpApp..."));
+    EXPECT_EQ(about, CString(_T("&About PalimpApp...")));
     EXPECT_EQ(CString(MAKEINTRESOURCEW(IDS_ABOUTBOX)), about);
-    CString kept(u"kept");
+    CString kept(_T("kept"));
     EXPECT_FALSE(kept.LoadString(4321));  // no such string: unchanged
-    EXPECT_EQ(kept, CString(u"kept"));
+    EXPECT_EQ(kept, CString(_T("kept")));
     EXPECT_NE(theApp.LoadIcon(IDR_MAINFRAME), nullptr);
 }
 

@@ -45,8 +45,8 @@ inline void Press(WORD vk, std::initializer_list<WORD> modifiers = {}) {
 }
 
 // Text typed as the keyboard's Unicode input.
-inline void Type(const std::u16string& text) {
-    for (char16_t ch : text) {
+inline void Type(const std::basic_string<WCHAR>& text) {
+    for (WCHAR ch : text) {
         INPUT inputs[2] = {};
         inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
         inputs[0].ki.wScan = inputs[1].ki.wScan = ch;
@@ -56,7 +56,7 @@ inline void Type(const std::u16string& text) {
     }
 }
 
-inline std::u16string TextOf(HWND hwnd) {
+inline std::basic_string<WCHAR> TextOf(HWND hwnd) {
     return test_support::WindowText(hwnd);
 }
 

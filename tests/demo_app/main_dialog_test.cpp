@@ -25,15 +25,15 @@ using Selection = std::pair<int, int>;
 
 TEST_F(DemoTest, StartsWithTheInitialTextsAndEmptyHistories) {
     CreateModeless();
-    EXPECT_EQ(TextOf(Item(IDC_PALIMP_SINGLELINE)), u"Single-line");
-    EXPECT_EQ(TextOf(Item(IDC_PALIMP_MULTILINE)), u"Multi-line");
-    EXPECT_EQ(TextOf(Item(IDC_EDIT_SINGLELINE)), u"");
-    EXPECT_EQ(TextOf(Item(IDC_EDIT_MULTILINE)), u"");
+    EXPECT_EQ(TextOf(Item(IDC_PALIMP_SINGLELINE)), _T("Single-line"));
+    EXPECT_EQ(TextOf(Item(IDC_PALIMP_MULTILINE)), _T("Multi-line"));
+    EXPECT_EQ(TextOf(Item(IDC_EDIT_SINGLELINE)), _T(""));
+    EXPECT_EQ(TextOf(Item(IDC_EDIT_MULTILINE)), _T(""));
     EXPECT_EQ(dialog.m_editSingleLine.m_hWnd, Item(IDC_PALIMP_SINGLELINE));
     EXPECT_EQ(dialog.m_editMultiLine.m_hWnd, Item(IDC_PALIMP_MULTILINE));
     EXPECT_EQ(GetFocus(), Item(IDC_PALIMP_SINGLELINE));
     for (int id : {IDC_PALIMP_SINGLELINE, IDC_PALIMP_MULTILINE}) {
-        const std::u16string before = TextOf(Item(id));
+        const std::basic_string<WCHAR> before = TextOf(Item(id));
         EXPECT_EQ(SendMessageW(Item(id), WM_UNDO, 0, 0), 1);
         SendMessageW(Item(id), ID_EDIT_REDO, 0, 0);
         EXPECT_EQ(TextOf(Item(id)),
@@ -45,14 +45,14 @@ TEST_F(DemoTest, SetTextIsOneUndoableStep) {
     CreateModeless();
     HWND single = Item(IDC_PALIMP_SINGLELINE);
     SendMessageW(Item(IDC_SET_SINGLELINE_TEXT), BM_CLICK, 0, 0);
-    EXPECT_EQ(TextOf(single), u"Text");
-    EXPECT_EQ(dialog.m_strSingleLine, CString(u"Text"));
+    EXPECT_EQ(TextOf(single), _T("Text"));
+    EXPECT_EQ(dialog.m_strSingleLine, CString(_T("Text")));
     SendMessageW(single, WM_UNDO, 0, 0);
-    EXPECT_EQ(TextOf(single), u"Single-line");
+    EXPECT_EQ(TextOf(single), _T("Single-line"));
     EXPECT_EQ(SelectionOf(single), Selection(0, 11));  // the previous text, all selected
     SendMessageW(single, ID_EDIT_REDO, 0, 0);
-    EXPECT_EQ(TextOf(single), u"Text");
-    EXPECT_EQ(TextOf(Item(IDC_PALIMP_MULTILINE)), u"Multi-line");
+    EXPECT_EQ(TextOf(single), _T("Text"));
+    EXPECT_EQ(TextOf(Item(IDC_PALIMP_MULTILINE)), _T("Multi-line"));
 }
 
 TEST_F(DemoTest, PressingWhileTheControlShowsTextRecordsNothing) {
@@ -64,18 +64,18 @@ TEST_F(DemoTest, PressingWhileTheControlShowsTextRecordsNothing) {
     SendMessageW(button, BM_CLICK, 0, 0);  // already "Text": nothing is written
     EXPECT_EQ(SelectionOf(single), Selection(2, 2));
     SendMessageW(single, WM_UNDO, 0, 0);
-    EXPECT_EQ(TextOf(single), u"Single-line");  // one step only
+    EXPECT_EQ(TextOf(single), _T("Single-line"));  // one step only
     SendMessageW(single, WM_UNDO, 0, 0);
-    EXPECT_EQ(TextOf(single), u"Single-line");
+    EXPECT_EQ(TextOf(single), _T("Single-line"));
 
     // After the text changed again, the next press records again.
     SendMessageW(single, ID_EDIT_REDO, 0, 0);
     SendMessageW(single, EM_SETSEL, 4, 4);
-    SendMessageW(single, WM_CHAR, u'!', 1);
+    SendMessageW(single, WM_CHAR, _T('!'), 1);
     SendMessageW(button, BM_CLICK, 0, 0);
-    EXPECT_EQ(TextOf(single), u"Text");
+    EXPECT_EQ(TextOf(single), _T("Text"));
     SendMessageW(single, WM_UNDO, 0, 0);
-    EXPECT_EQ(TextOf(single), u"Text!");
+    EXPECT_EQ(TextOf(single), _T("Text!"));
 }
 
 TEST_F(DemoTest, SetTextOnOneControlLeavesTheOthersHistoryAloneWhateverItsLength) {
@@ -83,12 +83,12 @@ TEST_F(DemoTest, SetTextOnOneControlLeavesTheOthersHistoryAloneWhateverItsLength
     HWND multi = Item(IDC_PALIMP_MULTILINE);
     // A long text in the multi-line control, with a redo step waiting and the
     // caret in it.
-    const std::u16string longText(300, u'm');
+    const std::basic_string<WCHAR> longText(300, _T('m'));
     SendMessageW(multi, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(longText.c_str()));
     SendMessageW(multi, WM_UNDO, 0, 0);
     SendMessageW(multi, ID_EDIT_REDO, 0, 0);
     SendMessageW(multi, WM_UNDO, 0, 0);
-    EXPECT_EQ(TextOf(multi), u"Multi-line");
+    EXPECT_EQ(TextOf(multi), _T("Multi-line"));
     SendMessageW(multi, ID_EDIT_REDO, 0, 0);
     SendMessageW(multi, EM_SETSEL, 5, 5);
 
@@ -97,61 +97,61 @@ TEST_F(DemoTest, SetTextOnOneControlLeavesTheOthersHistoryAloneWhateverItsLength
     EXPECT_EQ(SelectionOf(multi), Selection(5, 5));  // not rewritten, caret where it was
     SendMessageW(multi, WM_UNDO, 0, 0);
     EXPECT_EQ(TextOf(multi),
-              u"Multi-line");  // the last step is still the 300 characters
+              _T("Multi-line"));  // the last step is still the 300 characters
 }
 
 TEST_F(DemoTest, TheMultiLineButtonReplacesLineBreaksToo) {
     CreateModeless();
     HWND multi = Item(IDC_PALIMP_MULTILINE);
-    SendMessageW(multi, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"one\r\ntwo\r\nthree"));
+    SendMessageW(multi, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(_T("one\r\ntwo\r\nthree")));
     SendMessageW(Item(IDC_SET_MULTILINE_TEXT), BM_CLICK, 0, 0);
-    EXPECT_EQ(TextOf(multi), u"Text");
+    EXPECT_EQ(TextOf(multi), _T("Text"));
     EXPECT_EQ(SendMessageW(multi, EM_GETLINECOUNT, 0, 0), 1);
     SendMessageW(multi, WM_UNDO, 0, 0);
-    EXPECT_EQ(TextOf(multi), u"one\r\ntwo\r\nthree");
-    EXPECT_EQ(TextOf(Item(IDC_PALIMP_SINGLELINE)), u"Single-line");
+    EXPECT_EQ(TextOf(multi), _T("one\r\ntwo\r\nthree"));
+    EXPECT_EQ(TextOf(Item(IDC_PALIMP_SINGLELINE)), _T("Single-line"));
 }
 
 TEST_F(DemoTest, PlainControlsKeepTheirOwnSingleLevelUndo) {
     CreateModeless();
     HWND plain = Item(IDC_EDIT_SINGLELINE);
     SetFocus(plain);
-    Type(u"ab");
+    Type(_T("ab"));
     Pump();
     SendMessageW(Item(IDC_SET_SINGLELINE_TEXT), BM_CLICK, 0, 0);
     SendMessageW(Item(IDC_SET_MULTILINE_TEXT), BM_CLICK, 0, 0);
-    EXPECT_EQ(TextOf(plain), u"ab");
-    EXPECT_EQ(TextOf(Item(IDC_EDIT_MULTILINE)), u"");
+    EXPECT_EQ(TextOf(plain), _T("ab"));
+    EXPECT_EQ(TextOf(Item(IDC_EDIT_MULTILINE)), _T(""));
     SendMessageW(plain, WM_UNDO, 0, 0);
-    EXPECT_EQ(TextOf(plain), u"");
+    EXPECT_EQ(TextOf(plain), _T(""));
     SendMessageW(plain, WM_UNDO, 0, 0);  // undoing again redoes
-    EXPECT_EQ(TextOf(plain), u"ab");
+    EXPECT_EQ(TextOf(plain), _T("ab"));
 }
 
 TEST_F(DemoTest, TypingIntoTheUpperControlsIsUndoneStepByStep) {
     CreateModeless();
     HWND single = Item(IDC_PALIMP_SINGLELINE);
     SendMessageW(single, EM_SETSEL, 11, 11);
-    Type(u"xy");
+    Type(_T("xy"));
     Pump();
-    EXPECT_EQ(TextOf(single), u"Single-linexy");
+    EXPECT_EQ(TextOf(single), _T("Single-linexy"));
     Press('Z', {VK_CONTROL});
     Pump();
-    EXPECT_EQ(TextOf(single), u"Single-linex");
+    EXPECT_EQ(TextOf(single), _T("Single-linex"));
     Press('Y', {VK_CONTROL});
     Pump();
-    EXPECT_EQ(TextOf(single), u"Single-linexy");
+    EXPECT_EQ(TextOf(single), _T("Single-linexy"));
 }
 
 TEST_F(DemoTest, AltSAndAltTPressTheButtons) {
     CreateModeless();
     Press('S', {VK_MENU});
     Pump();
-    EXPECT_EQ(TextOf(Item(IDC_PALIMP_SINGLELINE)), u"Text");
-    EXPECT_EQ(TextOf(Item(IDC_PALIMP_MULTILINE)), u"Multi-line");
+    EXPECT_EQ(TextOf(Item(IDC_PALIMP_SINGLELINE)), _T("Text"));
+    EXPECT_EQ(TextOf(Item(IDC_PALIMP_MULTILINE)), _T("Multi-line"));
     Press('T', {VK_MENU});
     Pump();
-    EXPECT_EQ(TextOf(Item(IDC_PALIMP_MULTILINE)), u"Text");
+    EXPECT_EQ(TextOf(Item(IDC_PALIMP_MULTILINE)), _T("Text"));
 }
 
 // A button held down keeps its whole caption, the mnemonic's underline included: the
@@ -208,11 +208,11 @@ TEST_F(DemoTest, CtrlTabTypesATabIntoAMultiLineControl) {
         HWND edit = Item(id);
         SetFocus(edit);
         SendMessageW(edit, EM_SETSEL, 0, 0);
-        const std::u16string before = TextOf(edit);
+        const std::basic_string<WCHAR> before = TextOf(edit);
         Press(VK_TAB, {VK_CONTROL});
         Pump();
         EXPECT_EQ(GetFocus(), edit);
-        EXPECT_EQ(TextOf(edit), u"\t" + before);
+        EXPECT_EQ(TextOf(edit), _T("\t") + before);
         if (id == IDC_PALIMP_MULTILINE) {
             SendMessageW(edit, WM_UNDO, 0, 0);
             EXPECT_EQ(TextOf(edit), before);
@@ -232,7 +232,7 @@ TEST_F(DemoTest, TheContextMenuFollowsTheHistory) {
         auto seen = std::make_shared<Seen>();
         win32host::SetIdleHandler([seen] {
             if (seen->found) return false;
-            HWND menuWindow = FindWindowW(u"#32768", nullptr);
+            HWND menuWindow = FindWindowW(_T("#32768"), nullptr);
             HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
             seen->found = menu != nullptr;
             seen->undoState = GetMenuState(menu, WM_UNDO, MF_BYCOMMAND);
@@ -256,7 +256,7 @@ TEST_F(DemoTest, TheContextMenuFollowsTheHistory) {
     SendMessageW(Item(IDC_SET_SINGLELINE_TEXT), BM_CLICK, 0, 0);
     const Seen changed = openAndRead(IDC_PALIMP_SINGLELINE);
     EXPECT_EQ(changed.undoState & MF_GRAYED, 0u);
-    EXPECT_EQ(TextOf(Item(IDC_PALIMP_SINGLELINE)), u"Text");  // Esc chose nothing
+    EXPECT_EQ(TextOf(Item(IDC_PALIMP_SINGLELINE)), _T("Text"));  // Esc chose nothing
 }
 
 TEST_F(DemoTest, TheSystemMenuEndsWithTheAboutItemWhichDoesNothing) {
@@ -269,7 +269,7 @@ TEST_F(DemoTest, TheSystemMenuEndsWithTheAboutItemWhichDoesNothing) {
               static_cast<UINT>(MF_SEPARATOR));
     CString label;
     EXPECT_EQ(menu->GetMenuString(static_cast<UINT>(count - 1), label, MF_BYPOSITION), 19);
-    EXPECT_EQ(label, CString(u"&About PalimpApp..."));
+    EXPECT_EQ(label, CString(_T("&About PalimpApp...")));
     EXPECT_EQ(menu->GetMenuItemID(count - 1), static_cast<UINT>(IDM_ABOUTBOX));
 
     SendMessageW(dialog.m_hWnd, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
@@ -337,16 +337,16 @@ TEST_F(DemoTest, EnterInEachEditControlEndsTheDialogWithOk) {
                                             HWND edit = GetDlgItem(fresh.m_hWnd, id);
                                             SetFocus(edit);
                                             SendMessageW(edit, EM_SETSEL, 0, 0);
-                                            Type(u"q");
+                                            Type(_T("q"));
                                             Press(VK_RETURN);
                                         }});
         EXPECT_EQ(result, IDOK) << id;
         EXPECT_EQ(fresh.m_hWnd, nullptr);
         // OK read the controls into the members before the dialog ended.
         EXPECT_EQ(fresh.m_strSingleLine,
-                  CString(id == IDC_PALIMP_SINGLELINE ? u"qSingle-line" : u"Single-line"));
+                  CString(id == IDC_PALIMP_SINGLELINE ? _T("qSingle-line") : _T("Single-line")));
         EXPECT_EQ(fresh.m_strMultiLine,
-                  CString(id == IDC_PALIMP_MULTILINE ? u"qMulti-line" : u"Multi-line"));
+                  CString(id == IDC_PALIMP_MULTILINE ? _T("qMulti-line") : _T("Multi-line")));
     }
 }
 
@@ -361,8 +361,8 @@ TEST_F(DemoTest, EscAndCtrlEnterInTheMultiLineBoxes) {
                                         }});
         EXPECT_EQ(result, IDCANCEL) << id;
     }
-    std::u16string broken;
-    std::u16string undone;
+    std::basic_string<WCHAR> broken;
+    std::basic_string<WCHAR> undone;
     demo_test::TestDialog fresh;
     const INT_PTR result =
         RunModal(fresh, {[&] {
@@ -381,8 +381,8 @@ TEST_F(DemoTest, EscAndCtrlEnterInTheMultiLineBoxes) {
                              Press(VK_ESCAPE);
                          }});
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(broken, u"\r\nMulti-line");
-    EXPECT_EQ(undone, u"Multi-line");
+    EXPECT_EQ(broken, _T("\r\nMulti-line"));
+    EXPECT_EQ(undone, _T("Multi-line"));
 }
 
 struct CancelCase {
@@ -452,22 +452,22 @@ TEST_F(DemoTest, AFailingInitialExchangeClosesTheDialogAtOnceWithMinusOne) {
 
 TEST_F(DemoTest, ChoosingAboutFromTheSystemMenuDoesNothing) {
     bool stillOpen = false;
-    const INT_PTR result = RunModal(dialog, {
-                                                [] { Press(VK_SPACE, {VK_MENU}); },
-                                                [] { Press('A'); },
-                                                [&] {
-                                                    stillOpen =
-                                                        IsWindowVisible(dialog.m_hWnd) &&
-                                                        FindWindowW(u"#32768", nullptr) == nullptr;
-                                                    Press(VK_ESCAPE);
-                                                },
-                                            });
+    const INT_PTR result =
+        RunModal(dialog, {
+                             [] { Press(VK_SPACE, {VK_MENU}); },
+                             [] { Press('A'); },
+                             [&] {
+                                 stillOpen = IsWindowVisible(dialog.m_hWnd) &&
+                                             FindWindowW(_T("#32768"), nullptr) == nullptr;
+                                 Press(VK_ESCAPE);
+                             },
+                         });
     EXPECT_TRUE(stillOpen);  // the menu closed, the dialog stayed
     EXPECT_EQ(result, IDCANCEL);
 }
 
 TEST_F(DemoTest, ButtonsWorkInsideTheModalLoop) {
-    std::u16string seen;
+    std::basic_string<WCHAR> seen;
     const INT_PTR result =
         RunModal(dialog, {
                              [] { Press('S', {VK_MENU}); },
@@ -479,9 +479,9 @@ TEST_F(DemoTest, ButtonsWorkInsideTheModalLoop) {
                              [] { Press(VK_RETURN); },
                          });
     EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(seen, u"Text");
+    EXPECT_EQ(seen, _T("Text"));
     EXPECT_EQ(dialog.m_strSingleLine,
-              CString(u"Single-line"));  // the undo came first
+              CString(_T("Single-line")));  // the undo came first
 }
 
 }  // namespace
