@@ -315,7 +315,7 @@ TEST_F(PalimpTest, PositionsMeasuredWhileMemoryRunsOutAreNotKept) {
     const std::vector<LRESULT> expected = positions(m_hEdit);
     bool bCompleted = false;
     for (long n = 1; n < 5000 && !bCompleted; ++n) {
-        win32host::ResetDesktop();
+        testhost::ResetDesktop();
         Create(kMultiLine | ES_AUTOHSCROLL, text);
         m_palimp.UnsubclassWindow();
         failing_allocator::FailAllocation(n);
