@@ -59,6 +59,7 @@ public:
             m_slots[slot].uniqueness != static_cast<WORD>(value >> 16))
             return;
         m_slots[slot].used = false;
+        m_slots[slot].window = nullptr;
         m_slots[slot].nextFree = kNoSlot;
         if (m_lastFree == kNoSlot) {
             m_firstFree = static_cast<WORD>(slot);
@@ -68,12 +69,38 @@ public:
         m_lastFree = static_cast<WORD>(slot);
     }
 
+    // The window of a handle given out and not released, once it is attached; else null. A
+    // handle names its slot, so finding its window takes no search.
+    Window* Find(HWND hwnd) const noexcept {
+        const size_t slot = SlotOf(hwnd);
+        return slot < m_slots.size() ? m_slots[slot].window : nullptr;
+    }
+    // Makes a handle given out name its window until it is released.
+    void Attach(HWND hwnd, Window* window) noexcept {
+        const size_t slot = SlotOf(hwnd);
+        if (slot < m_slots.size()) m_slots[slot].window = window;
+    }
+
 private:
     struct Slot {
-        WORD uniqueness = 0;  // of the latest handle given out from the slot
+        Window* window = nullptr;  // the window of the slot's handle, while it is in use
+        WORD uniqueness = 0;       // of the latest handle given out from the slot
         WORD nextFree = kNoSlot;
         bool used = false;
     };
+
+    // The slot of a handle in use, else a value past every slot.
+    size_t SlotOf(HWND hwnd) const noexcept {
+        const auto value = reinterpret_cast<UINT_PTR>(hwnd);
+        const UINT_PTR word = value & 0xFFFF;
+        if (word < kFirstSlotWord || (word - kFirstSlotWord) % 2 != 0) return kSlotCount;
+        const size_t slot = (word - kFirstSlotWord) / 2;
+        if (slot >= m_slots.size() || !m_slots[slot].used ||
+            value >> 16 != static_cast<UINT_PTR>(m_slots[slot].uniqueness))
+            return kSlotCount;
+        return slot;
+    }
+
     std::vector<Slot> m_slots;
     WORD m_firstFree = kNoSlot;
     WORD m_lastFree = kNoSlot;

@@ -156,9 +156,7 @@ using namespace wm;
 Window* FindWindowObject(HWND hwnd) noexcept {
     const UINT_PTR value = HandleValue(hwnd);
     if (value == kDesktopHandle) return &Desktop();
-    auto& windows = Windows().windows;
-    auto it = windows.find(value);
-    return it == windows.end() ? nullptr : it->second.get();
+    return Windows().handles.Find(hwnd);
 }
 
 std::vector<HWND> AllWindows() {
@@ -328,7 +326,9 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     }
     try {
         siblings.reserve(siblings.size() + 1);
+        Window* added = window.get();
         table.windows.emplace(HandleValue(hwnd), std::move(window));
+        table.handles.Attach(hwnd, added);
     } catch (...) {
         table.handles.Release(hwnd);
         throw;
