@@ -301,6 +301,7 @@ LRESULT CPalimp::RunRecorded(UINT message, WPARAM wParam, LPARAM lParam, CChange
     // changed the text: cleared here, it is put back afterwards when nothing changed.
     const bool bWatchFlag = change.kind == CChange::Other;
     const BOOL bWasModified = bWatchFlag ? IsTextModified() : FALSE;
+    const unsigned long nGenerationBefore = m_history.GetGeneration();
     if (change.pCommand != nullptr) {
         change.pCommand = m_history.RecordPending(change.pCommand);
         if (change.pCommand == nullptr) change.pInsert = nullptr;
@@ -336,12 +337,12 @@ LRESULT CPalimp::RunRecorded(UINT message, WPARAM wParam, LPARAM lParam, CChange
     }
     const bool bChanged = HasChanged(change);
     if (bWatchFlag && !bChanged) DefWindowProc(EM_SETMODIFY, bWasModified, 0);
-    if (change.bTyped && m_bMergeTyping) {
-        // The bounds apply once the step has merged into the run, if it does.
+    if (change.bTyped) {
+        // The bounds apply once the step has merged into the step before it, if it does.
         m_history.HoldLimits(true);
         try {
             FinishChange(change, bChanged, nGeneration);
-            MergeTypedStep(change);
+            MergeTypedStep(change, m_history.GetGeneration() == nGenerationBefore + 1);
         } catch (...) {
             m_history.HoldLimits(false);
             throw;
@@ -687,21 +688,57 @@ bool BackspaceRange(CPalimp::CPalimpCommand* pCommand, int& nStart, int& nEnd, C
     return false;
 }
 
+// The inserting half of an insertion or a replacement; nullptr for any other command.
+CPalimp::CInsertTextCommand* InsertionOf(CPalimp::CPalimpCommand* pCommand) {
+    if (auto* pInsert = dynamic_cast<CPalimp::CInsertTextCommand*>(pCommand)) return pInsert;
+    if (auto* pReplace = dynamic_cast<CPalimp::CReplaceSelectionCommand*>(pCommand))
+        return pReplace->GetInsertion();
+    return nullptr;
+}
+
+bool EndsWithHighSurrogate(const CPalimp::CInsertTextCommand* pInsert) {
+    return pInsert != nullptr && !pInsert->GetText().IsEmpty() &&
+           IsHighSurrogate(pInsert->GetText()[pInsert->GetText().GetLength() - 1]);
+}
+
+// Whether pLow is the low surrogate typed right after the high one that ends pHigh's insertion.
+bool CompletesPair(CPalimp::CPalimpCommand* pHigh, CPalimp::CPalimpCommand* pLow) {
+    const auto* pHighText = InsertionOf(pHigh);
+    const auto* pLowText = dynamic_cast<CPalimp::CInsertTextCommand*>(pLow);
+    return EndsWithHighSurrogate(pHighText) && pLowText != nullptr &&
+           pLowText->GetText().GetLength() == 1 && IsLowSurrogate(pLowText->GetText()[0]) &&
+           pLowText->GetPos() == pHighText->GetPos() + pHighText->GetText().GetLength();
+}
+
 }  // namespace
 
-void CPalimp::MergeTypedStep(const CChange& change) {
+// A typed step joins the one before it when it completes a surrogate pair (one character is one
+// step, typing runs on or off), or with typing runs on when it continues the run.
+void CPalimp::MergeTypedStep(const CChange& change, bool bNewStep) {
     const auto& undo = m_history.GetUndoStack();
     const DWORD dwNow = ::GetTickCount();
     CPalimpCommand* pNew = undo.empty() ? nullptr : undo.back();
-    // The run continues only when nothing but this step touched the history since its last
-    // character, and the saved state is not the run itself.
-    const bool bRunOpen =
-        pNew != nullptr && m_pRun != nullptr && undo.size() >= 2 &&
-        undo[undo.size() - 2] == m_pRun && m_history.GetGeneration() == m_nRunGeneration + 1 &&
-        m_history.GetSavePoint() != m_pRun && dwNow - m_dwRunTime <= m_nMergePause;
+    // The step before continues only when nothing but this step touched the history since its
+    // last character, and the saved state is not that step itself.
+    const bool bLinked = pNew != nullptr && m_pRun != nullptr && undo.size() >= 2 &&
+                         undo[undo.size() - 2] == m_pRun &&
+                         m_history.GetGeneration() == m_nRunGeneration + 1 &&
+                         m_history.GetSavePoint() != m_pRun;
+    const bool bRunOpen = bLinked && m_bMergeTyping && dwNow - m_dwRunTime <= m_nMergePause;
     m_pRun = nullptr;
     if (pNew == nullptr || pNew->GetEdit() != this) return;
-    if (bRunOpen) {
+    if (bLinked && CompletesPair(undo[undo.size() - 2], pNew)) {
+        CPalimpCommand* pHigh = undo[undo.size() - 2];
+        try {
+            const size_t nOldBytes = pHigh->GetHeapBytes();
+            InsertionOf(pHigh)->AppendText(static_cast<CInsertTextCommand*>(pNew)->GetText());
+            m_history.Reaccount(pHigh, nOldBytes);
+            m_history.DropTopCommand(pNew);
+            pNew = pHigh;
+        } catch (CException* e) {  // no memory to merge: the step stays on its own
+            e->Delete();
+        }
+    } else if (bRunOpen) {
         CPalimpCommand* pRun = undo[undo.size() - 2];
         auto* pRunText = dynamic_cast<CInsertTextCommand*>(pRun);
         auto* pNewText = dynamic_cast<CInsertTextCommand*>(pNew);
@@ -735,11 +772,13 @@ void CPalimp::MergeTypedStep(const CChange& change) {
             }
         }
     }
-    // A run starts with any typed insertion or Backspace of a unit or a line break.
+    // A run starts with any typed insertion or Backspace of a unit or a line break; a typed high
+    // surrogate waits for its low one in any case.
     int nStart = 0, nEnd = 0;
     CString text;
-    if (dynamic_cast<CInsertTextCommand*>(pNew) != nullptr ||
-        BackspaceRange(pNew, nStart, nEnd, text)) {
+    if ((m_bMergeTyping && (dynamic_cast<CInsertTextCommand*>(pNew) != nullptr ||
+                            BackspaceRange(pNew, nStart, nEnd, text))) ||
+        (bNewStep && EndsWithHighSurrogate(InsertionOf(pNew)))) {
         m_pRun = pNew;
         m_nRunGeneration = m_history.GetGeneration();
         m_dwRunTime = dwNow;

@@ -205,7 +205,8 @@ public:
     // typed (a space after a word, a word after punctuation), another change is made, the
     // history moves (undo, redo), the save point is set on the run, or the typing pauses for
     // longer than SetMergeTypingPause (milliseconds, 1000 by default). Backspaces one after
-    // another form one step likewise. Off by default: one step per character.
+    // another form one step likewise. Off by default: one step per character (a character
+    // typed as a surrogate pair, two WM_CHAR messages, is one step either way).
     void SetMergeTyping(BOOL bMerge);
     BOOL GetMergeTyping() const { return m_bMergeTyping ? TRUE : FALSE; }
     void SetMergeTypingPause(UINT nMilliseconds) { m_nMergePause = nMilliseconds; }
@@ -403,12 +404,13 @@ private:
     bool IsMultiLine() const;
     static bool IsKeyDown(int nVirtKey);
 
-    // Merges a typed step just kept on top of the undo stack into the run below it, or starts a
-    // run with it.
-    void MergeTypedStep(const CChange& change);
+    // Merges a typed step just kept on top of the undo stack into the step below it (the run, or
+    // the typed high surrogate that it completes), or starts a run with it; bNewStep tells that
+    // this message recorded the top step.
+    void MergeTypedStep(const CChange& change, bool bNewStep);
     bool m_bMergeTyping = false;
     UINT m_nMergePause = 1000;
-    CPalimpCommand* m_pRun = nullptr;  // the open run: the top of the undo stack, or stale
+    CPalimpCommand* m_pRun = nullptr;  // the open run or typed high surrogate, or stale
     unsigned long m_nRunGeneration = 0;
     DWORD m_dwRunTime = 0;
 

@@ -107,6 +107,12 @@ protected:
                     static_cast<WORD>(std::uniform_int_distribution<int>(0, 2)(rng));
                 Char(ch, nRepeat);
                 out << "WM_CHAR " << static_cast<unsigned>(ch) << " x" << nRepeat;
+                if (ch == 0xD83D && std::uniform_int_distribution<int>(0, 1)(rng) != 0) {
+                    // The low half right after, as a character outside the basic plane is typed:
+                    // one step with the high half.
+                    Char(0xDE00);
+                    out << " then WM_CHAR " << 0xDE00;
+                }
                 break;
             }
             case 2: {

@@ -129,11 +129,164 @@ INSTANTIATE_TEST_SUITE_P(Runs, MergeTest, ::testing::ValuesIn(kMergeCases),
                              return test_support::CaseName(info.param.name);
                          });
 
+// A character outside the basic plane comes as two WM_CHAR messages, its high surrogate and then
+// its low one; the pair is one step, typing runs on or off, and only when nothing came between the
+// two halves.
+struct PairCase {
+    const char* name;
+    const WCHAR* initial;
+    int nSelStart, nSelEnd;  // the selection the typing starts from
+    std::function<void(PalimpTest&)> typing;
+    std::vector<std::basic_string<WCHAR>> undone;  // the texts after each undo, in order
+};
+
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const WCHAR kHigh = 0xD83D;
+const WCHAR kLow = 0xDE00;
+
+const PairCase kPairCases[] = {
+    {"a pair at the caret is one step",
+     _T("x"),
+     1,
+     1,
+     [](PalimpTest& t) { t.Type(_T("\xD83D\xDE00")); },
+     {_T("x")}},
+    {"a pair over a selection is one step",
+     _T("abc"),
+     1,
+     2,
+     [](PalimpTest& t) { t.Type(_T("\xD83D\xDE00")); },
+     {_T("abc")}},
+    {"a lone high surrogate is its own step",
+     _T("x"),
+     1,
+     1,
+     [](PalimpTest& t) {
+         t.Char(kHigh);
+         t.Char('\r');
+     },
+     {_T("x\xD83D"), _T("x")}},
+    {"a lone high surrogate and a Backspace are two steps",
+     _T("x"),
+     1,
+     1,
+     [](PalimpTest& t) {
+         t.Char(kHigh);
+         t.Char(8);
+     },
+     {_T("x\xD83D"), _T("x")}},
+    {"a low surrogate after a high one already in the text is its own step",
+     _T("x\xD83D"),
+     2,
+     2,
+     [](PalimpTest& t) { t.Char(kLow); },
+     {_T("x\xD83D")}},
+    {"a low surrogate after a pasted high one is its own step",
+     _T("x"),
+     1,
+     1,
+     [](PalimpTest& t) {
+         t.SetClipboard(_T("\xD83D"));
+         t.Send(WM_PASTE);
+         t.Char(kLow);
+     },
+     {_T("x\xD83D"), _T("x")}},
+    {"the caret moving between the halves keeps them apart",
+     _T("x"),
+     1,
+     1,
+     [](PalimpTest& t) {
+         t.Char(kHigh);
+         t.PressKey({{}, VK_LEFT});
+         t.PressKey({{}, VK_RIGHT});
+         t.Char(kLow);
+     },
+     {_T("x\xD83D"), _T("x")}},
+    {"a selection set between the halves keeps them apart",
+     _T("x"),
+     1,
+     1,
+     [](PalimpTest& t) {
+         t.Char(kHigh);
+         t.SetSel(2, 2);
+         t.Char(kLow);
+     },
+     {_T("x\xD83D"), _T("x")}},
+    {"undo and redo between the halves keep them apart",
+     _T("x"),
+     1,
+     1,
+     [](PalimpTest& t) {
+         t.Char(kHigh);
+         t.Send(WM_UNDO);
+         t.Send(ID_EDIT_REDO);
+         t.Char(kLow);
+     },
+     {_T("x\xD83D"), _T("x")}},
+    {"another change between the halves keeps them apart",
+     _T("x"),
+     1,
+     1,
+     [](PalimpTest& t) {
+         t.Char(kHigh);
+         t.SetClipboard(_T("P"));
+         t.Send(WM_PASTE);
+         t.SetSel(2, 2);
+         t.Char(kLow);
+     },
+     {_T("x\xD83DP"), _T("x\xD83D"), _T("x")}},
+};
+
+class PairTest : public PalimpTest,
+                 public ::testing::WithParamInterface<std::tuple<PairCase, bool>> {};
+
+// Undo goes back step by step; redo then brings each step back whole, in order.
+TEST_P(PairTest, UndoAndRedoTakeThePairWhole) {
+    const PairCase& c = std::get<0>(GetParam());
+    Create(kMultiLine, c.initial);
+    SetSel(c.nSelStart, c.nSelEnd);
+    m_palimp.SetMergeTyping(std::get<1>(GetParam()) ? TRUE : FALSE);
+    c.typing(*this);
+    std::vector<std::basic_string<WCHAR>> texts = {Text()};
+    for (const std::basic_string<WCHAR>& expected : c.undone) {
+        ASSERT_TRUE(m_palimp.Undo());
+        EXPECT_EQ(Printable(Text()), Printable(expected));
+        texts.push_back(Text());
+    }
+    EXPECT_FALSE(m_palimp.CanUndo()) << "more steps than expected";
+    for (size_t i = texts.size() - 1; i > 0; --i) {
+        ASSERT_TRUE(m_palimp.Redo());
+        EXPECT_EQ(Printable(Text()), Printable(texts[i - 1]));
+    }
+    EXPECT_FALSE(m_palimp.CanRedo());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, PairTest,
+                         ::testing::Combine(::testing::ValuesIn(kPairCases), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<PairCase, bool>>& info) {
+                             return test_support::CaseName(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_runs" : "_single");
+                         });
+
 TEST_F(PalimpTest, WithoutMergingEveryCharacterIsAStep) {
     Create(kSingleLine, _T(""));
     EXPECT_FALSE(m_palimp.GetMergeTyping());
     Type(_T("word"));
     EXPECT_EQ(m_palimp.GetUndoCount(), 4);
+}
+
+// Without typing runs each character is a step, and each pair one: a pair neither joins the
+// character before it nor the pair after it.
+TEST_F(PalimpTest, WithoutMergingEveryPairIsAStep) {
+    Create(kSingleLine, _T(""));
+    Type(_T("a\xD83D\xDE00\xD83D\xDE01z"));
+    EXPECT_EQ(m_palimp.GetUndoCount(), 4);
+    ASSERT_TRUE(m_palimp.Undo());
+    ASSERT_TRUE(m_palimp.Undo());
+    EXPECT_EQ(Printable(Text()), Printable(_T("a\xD83D\xDE00")));
 }
 
 }  // namespace
