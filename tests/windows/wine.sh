@@ -51,8 +51,6 @@ start)
         wineboot -i > "$state/wineboot.log" 2>&1 || { cat "$state/wineboot.log"; exit 1; }
         wineserver -w
     fi
-    # The server stays up for the whole run, so that each test starts quickly.
-    wineserver -p < /dev/null > /dev/null 2>&1 || true
     if [ ! -f "$WINEPREFIX/.palimp-configured" ]; then
         # Every program's windows live inside one Wine desktop window: without a window
         # manager, X would make each window that closes wait for a withdrawal that never
@@ -65,7 +63,11 @@ start)
         wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /f \
             < /dev/null >> "$state/wineboot.log" 2>&1 || true
         touch "$WINEPREFIX/.palimp-configured"
+        # The settings hold for Wine processes started from now on.
+        wineserver -w
     fi
+    # The server stays up for the whole run, so that each test starts quickly.
+    wineserver -p < /dev/null > /dev/null 2>&1 || true
     # Wine's own services start here, away from the output of the tests: a service that a
     # test's first program started would hold that test's output open after it ends.
     wine wineboot < /dev/null > "$state/services.log" 2>&1 || true
