@@ -1,9 +1,10 @@
 // The window manager's model, shared by the files of the Win32 layer (not part of the API).
 //
-// Every window is a Window object owned by the window table and addressed by its HWND,
-// a number that is never reused while the process runs, so that a stale handle is
+// Every window is a Window object owned by the window table and addressed by its HWND; a
+// freed handle's slot is reused only with a new uniqueness count, so that a stale handle is
 // recognised and answered with Win32's failure result. Top-level windows live in screen
-// coordinates; a child's rectangles are in its parent's client coordinates.
+// coordinates; a child's rectangles are in its parent's client coordinates. The window
+// manager itself is window_classes.cpp, window_tree.cpp and window_positions.cpp.
 #pragma once
 
 #include <windows.h>
