@@ -52,9 +52,10 @@ public:
         close(fds[0]);
         if (n <= 0) return;
         const std::string number(buffer, static_cast<size_t>(n - 1));
-        // The number comes as the server starts; it takes clients once its socket answers.
+        // The number comes as the server starts; it takes clients once its socket answers,
+        // which on a busy machine (a whole test run beside it) can take several seconds.
         const std::string path = "/tmp/.X11-unix/X" + number;
-        for (int tries = 0; tries < 200; ++tries) {
+        for (int tries = 0; tries < 1200; ++tries) {
             const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
             sockaddr_un address{};
             address.sun_family = AF_UNIX;
