@@ -8,54 +8,11 @@
 set -euo pipefail
 
 app=${1:?usage: $0 PATH/TO/PalimpApp}
-for tool in Xvfb xdotool xdpyinfo; do
-    command -v "$tool" > /dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)"; exit 1; }
-done
+label=
+source "$(dirname "$0")/common.sh"
 
-work=$(mktemp -d)
-state="$work/state.txt"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2> /dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
-    wait 2> /dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- last state ---"
-    cat "$state" 2> /dev/null || true
-    echo "--- program output ---"
-    cat "$work/app.log" 2> /dev/null || true
-    exit 1
-}
-
-# A display of our own, on a number the X server chooses (tests may run side by side).
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=""
-for _ in $(seq 100); do
-    n=$(cat "$work/display" 2> /dev/null || true)
-    if [ -n "$n" ] && xdpyinfo -display ":$n" > /dev/null 2>&1; then
-        display=":$n"
-        break
-    fi
-    kill -0 "$xvfb_pid" 2> /dev/null || break
-    sleep 0.05
-done
-[ -n "$display" ] || fail "no Xvfb display could start"
-export DISPLAY=$display
-
-# In a sanitizer build the desktop's own libraries (D-Bus, the X client libraries that
-# SDL loads and unloads) keep memory to the end; leaks of our code are the unit tests' to
-# find, so the leak check is off for this run.
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    PALIMP_DISPLAY=sdl SDL_RENDER_DRIVER=software PALIMP_STATE_FILE="$state" "$app" \
-    > "$work/app.log" 2>&1 &
-app_pid=$!
+start_xvfb 1024x768
+start_app "$app"
 
 # field N of the state line of the control with an id (window lines: 2 class, 3 id,
 # 4 window rectangle, 5 client rectangle, 6 text)

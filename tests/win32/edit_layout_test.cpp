@@ -16,8 +16,12 @@
 
 namespace {
 
+using edit_test::Edit;
 using edit_test::EditFixture;
+using edit_test::Replace;
+using edit_test::Select;
 using edit_test::TextOf;
+using edit_test::Type;
 
 POINT PosOf(HWND edit, size_t pos) {
     const LRESULT packed = SendMessageW(edit, EM_POSFROMCHAR, pos, 0);
@@ -88,22 +92,8 @@ protected:
     }
 };
 
-struct Edit {
-    const char* name;
-    std::function<void(HWND)> apply;
-};
-
-void Select(HWND edit, size_t start, size_t end) {
-    SendMessageW(edit, EM_SETSEL, start, static_cast<LPARAM>(end));
-}
-void Type(HWND edit, const std::u16string& units) {
-    for (char16_t c : units) SendMessageW(edit, WM_CHAR, c, 1);
-}
 void Key(HWND edit, UINT vk) {
     SendMessageW(edit, WM_KEYDOWN, vk, 1);
-}
-void Replace(HWND edit, const std::u16string& text) {
-    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 // The edits, each asked about (so that the layout is kept) before the next one comes.

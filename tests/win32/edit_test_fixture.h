@@ -10,6 +10,7 @@
 #include "support/messages.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,23 @@ inline void SetModifiers(bool shift, bool ctrl, bool alt = false) {
     keys[VK_CONTROL] = keys[VK_LCONTROL] = ctrl ? 0x80 : 0;
     keys[VK_MENU] = keys[VK_LMENU] = alt ? 0x80 : 0;
     SetKeyboardState(keys);
+}
+
+// One named edit of a table of edits, applied to a control.
+struct Edit {
+    const char* name;
+    std::function<void(HWND)> apply;
+};
+
+// The edits such tables are made of, each one message or one character at a time.
+inline void Select(HWND edit, size_t start, size_t end) {
+    SendMessageW(edit, EM_SETSEL, start, static_cast<LPARAM>(end));
+}
+inline void Type(HWND edit, const std::u16string& units) {
+    for (char16_t c : units) SendMessageW(edit, WM_CHAR, c, 1);
+}
+inline void Replace(HWND edit, const std::u16string& text) {
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 class EditFixture : public ::testing::Test {

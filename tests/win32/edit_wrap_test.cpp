@@ -16,9 +16,13 @@
 
 namespace {
 
+using edit_test::Edit;
 using edit_test::EditFixture;
+using edit_test::Replace;
+using edit_test::Select;
 using edit_test::SelOf;
 using edit_test::TextOf;
+using edit_test::Type;
 
 constexpr DWORD kWrapped = ES_MULTILINE | ES_AUTOVSCROLL;
 constexpr int kWidth = 150;
@@ -205,21 +209,6 @@ TEST_F(EditWrap, ResizingCutsTheRowsAgain) {
     ExpectGreedyRows(edit);
     SetWindowPos(edit, nullptr, 0, 0, kWidth, 200, SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_EQ(RowStarts(edit), wide);
-}
-
-struct Edit {
-    const char* name;
-    std::function<void(HWND)> apply;
-};
-
-void Select(HWND edit, size_t start, size_t end) {
-    SendMessageW(edit, EM_SETSEL, start, static_cast<LPARAM>(end));
-}
-void Type(HWND edit, const std::u16string& units) {
-    for (char16_t c : units) SendMessageW(edit, WM_CHAR, c, 1);
-}
-void Replace(HWND edit, const std::u16string& text) {
-    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 TEST_F(EditWrap, EachEditCutsTheRowsAsAFreshControlWould) {
