@@ -157,8 +157,6 @@ TEST_F(DemoTest, AltSAndAltTPressTheButtons) {
 // A button held down keeps its whole caption, the mnemonic's underline included: the
 // caption only moves by a pixel, so it has as much ink as before.
 TEST_F(DemoTest, AButtonHeldDownKeepsItsMnemonicUnderline) {
-    GTEST_SKIP() << "not supported yet: a held-down caption of a 22-pixel default button reaches "
-                    "its focus rectangle";
     CreateModeless();
     auto ink = [](HWND button) {
         std::vector<uint32_t> pixels;

@@ -333,6 +333,63 @@ TEST_F(ButtonPaintTest, PushButtonEdgesPressedDefaultAndFocus) {
     EXPECT_GT(disabledInk, enabledInk);
 }
 
+// The focus rectangle's dotted lines are drawn by inverting, so a caption reaching them
+// loses its pixels there (a held-down caption a pixel lower used to lose its mnemonic
+// underline). For dialog-sized push buttons, plain and default, up and held down, with the
+// dialog font and the GUI font, the lines hold nothing but the face and its inverse, and the
+// whole caption sits inside them.
+TEST_F(ButtonPaintTest, CaptionStaysInsideTheFocusRectangleUpAndHeldDown) {
+    const COLORREF face = GetSysColor(COLOR_3DFACE);
+    const COLORREF dotted = face ^ 0x00FFFFFF;
+    LOGFONTW dialogFont{};
+    dialogFont.lfHeight = -11;  // 8 points at 96 dots per inch
+    std::char_traits<char16_t>::copy(dialogFont.lfFaceName, u"MS Shell Dlg", 13);
+    const HFONT fonts[] = {CreateFontIndirectW(&dialogFont),
+                           static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))};
+    for (HFONT font : fonts) {
+        for (DWORD type : {DWORD(BS_PUSHBUTTON), DWORD(BS_DEFPUSHBUTTON)}) {
+            for (int height : {22, 23, 24, 25, 26}) {
+                SCOPED_TRACE(testing::Message() << "font " << (font == fonts[0] ? "dialog" : "GUI")
+                                                << ", type " << type << ", height " << height);
+                HWND b = Button(type | BS_NOTIFY, u"&Sgy", 7, 20, 20, 75, height);
+                SendMessageW(b, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+                SetFocus(b);
+                const int inset = type == BS_DEFPUSHBUTTON ? 4 : 3;
+                const RECT focus{inset, inset, 75 - inset, height - inset};
+                for (BOOL pushed : {FALSE, TRUE}) {
+                    SCOPED_TRACE(pushed ? "held down" : "up");
+                    SendMessageW(b, BM_SETSTATE, pushed, 0);
+                    UpdateWindow(b);
+                    HDC dc = GetDC(b);
+                    int onLines = 0, inside = 0, outside = 0;
+                    for (int y = 0; y < height; ++y)
+                        for (int x = 0; x < 75; ++x) {
+                            const COLORREF c = GetPixel(dc, x, y);
+                            const auto in = [x, y](const RECT& r, int by) {
+                                return x >= r.left + by && x < r.right - by && y >= r.top + by &&
+                                       y < r.bottom - by;
+                            };
+                            if (in(focus, 1)) {
+                                if (Sum(c) < Sum(face) - 150) ++inside;
+                            } else if (in(focus, 0)) {
+                                if (c != face && c != dotted) ++onLines;
+                            } else if (in(focus, -1) && c != face) {
+                                ++outside;  // the gap between the edge and the dotted lines
+                            }
+                        }
+                    ReleaseDC(b, dc);
+                    EXPECT_EQ(onLines, 0);
+                    EXPECT_EQ(outside, 0);
+                    EXPECT_GT(inside, 20);
+                }
+                SendMessageW(b, BM_SETSTATE, FALSE, 0);
+                DestroyWindow(b);
+            }
+        }
+    }
+    DeleteObject(fonts[0]);
+}
+
 TEST_F(ButtonPaintTest, GroupBoxFrameRunsThroughTheCaption) {
     HWND g = Button(BS_GROUPBOX, u"Group caption", 9, 10, 10, 200, 120);
     SendMessageW(g, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);

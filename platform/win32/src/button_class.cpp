@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <string>
 
 #include "dialog_manager.h"
@@ -178,8 +179,28 @@ HBRUSH ParentBrush(HWND hwnd, HDC dc, UINT message) {
     return brush ? brush : GetSysColorBrush(COLOR_3DFACE);
 }
 
+// Where a push button's one-line caption goes: across the space inside its edge, and
+// down so that the rows the glyphs really use (the line without its internal leading, the
+// room kept for accents above capitals) sit centred inside the focus rectangle. Centring
+// the whole line would put its last row, where the mnemonic underline is drawn, right
+// against the focus rectangle, and a held-down caption one pixel lower onto it (the
+// dotted line, drawn by inverting, would wipe the underline out).
+RECT PushButtonCaptionRect(HDC dc, const RECT& insideEdge) {
+    TEXTMETRICW tm{};
+    if (!GetTextMetricsW(dc, &tm) || tm.tmHeight <= 0) return insideEdge;
+    RECT focus = insideEdge;
+    InflateRect(&focus, -1, -1);
+    const int room = focus.bottom - focus.top - 2;  // between the focus rectangle's lines
+    const int leading =
+        std::clamp(static_cast<int>(tm.tmInternalLeading), 0, static_cast<int>(tm.tmHeight) - 1);
+    const int used = static_cast<int>(tm.tmHeight) - leading;
+    const int top = focus.top + 1 + (room - used) / 2 - leading;
+    return RECT{insideEdge.left, top, insideEdge.right, top + static_cast<int>(tm.tmHeight)};
+}
+
 // A push button: a raised edge (sunken while pushed), a black frame around the default
-// button, the caption centred, and a focus rectangle inside while it has the focus.
+// button, the caption centred (a pixel down and right while pushed), and a focus
+// rectangle inside while it has the focus.
 void PaintPushButton(HWND hwnd, HDC dc, const RECT& client) {
     LONG_PTR state = State(hwnd);
     bool pushed = (state & BST_PUSHED) != 0;
@@ -190,7 +211,7 @@ void PaintPushButton(HWND hwnd, HDC dc, const RECT& client) {
         InflateRect(&r, -1, -1);
     }
     DrawEdge(dc, &r, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_SOFT | BF_ADJUST);
-    RECT text = r;
+    RECT text = PushButtonCaptionRect(dc, r);
     if (pushed) OffsetRect(&text, 1, 1);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     DrawCaption(dc, hwnd, TextOf(hwnd), text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
