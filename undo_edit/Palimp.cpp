@@ -258,8 +258,17 @@ LRESULT CPalimp::OnKeyDown(WPARAM wParam, LPARAM lParam) {
         m_pRun = nullptr;  // a key that moves the caret ends a typing run
     CChange change;
     // Delete deletes at its key-down (Shift+Delete over a selection is passed on as WM_CUT,
-    // which then records instead); every other key is watched for a change it should not make.
-    if (nVirtKey == VK_DELETE) PrepareDeletion(change, false);
+    // which then records instead). Shift+Insert pastes: an EDIT control that passes it on as
+    // WM_PASTE records there, one that pastes within the key-down records here. Every other key
+    // is watched for a change it should not make.
+    if (nVirtKey == VK_DELETE) {
+        PrepareDeletion(change, false);
+    } else if (nVirtKey == VK_INSERT && IsKeyDown(VK_SHIFT)) {
+        CString text;
+        CaptureSelection(change);
+        ReadPasteText(text, RoomLeft(change));
+        PrepareInsertion(change, text, HasCaseStyle());
+    }
     return RunRecorded(WM_KEYDOWN, wParam, lParam, change);
 }
 

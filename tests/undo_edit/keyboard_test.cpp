@@ -179,6 +179,95 @@ TEST_F(PalimpTest, ShiftDeleteCutIsRecordedOnce) {
     EXPECT_EQ(m_palimp.UndoDepth(), 1u);
 }
 
+// An EDIT control that carries out Shift+Insert and Shift+Delete over a selection within the
+// key-down itself, as some systems' controls do, instead of sending itself WM_PASTE and WM_CUT: the
+// clipboard message goes straight to the control below CPalimp, which sees only the key-down.
+class InKeyDownEditTest : public PalimpTest, public ::testing::WithParamInterface<KeyCase> {
+public:
+    void CreateControl(DWORD style, const std::basic_string<WCHAR>& text) {
+        Create(style, text);
+        m_palimp.UnsubclassWindow();
+        s_pfnEditProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(m_hEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&InKeyDownProc)));
+        ASSERT_TRUE(m_palimp.SubclassWindow(m_hEdit));
+    }
+
+private:
+    static LRESULT CALLBACK InKeyDownProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        const bool bShiftOnly =
+            (::GetKeyState(VK_SHIFT) & 0x8000) != 0 && (::GetKeyState(VK_CONTROL) & 0x8000) == 0;
+        if (message == WM_KEYDOWN && bShiftOnly && wParam == VK_INSERT) {
+            ::CallWindowProcW(s_pfnEditProc, hWnd, WM_PASTE, 0, 0);
+            return 0;
+        }
+        if (message == WM_KEYDOWN && bShiftOnly && wParam == VK_DELETE) {
+            DWORD dwStart = 0;
+            DWORD dwEnd = 0;
+            ::CallWindowProcW(s_pfnEditProc, hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart),
+                              reinterpret_cast<LPARAM>(&dwEnd));
+            if (dwStart != dwEnd) {
+                ::CallWindowProcW(s_pfnEditProc, hWnd, WM_CUT, 0, 0);
+                return 0;
+            }
+        }
+        return ::CallWindowProcW(s_pfnEditProc, hWnd, message, wParam, lParam);
+    }
+
+    static WNDPROC s_pfnEditProc;
+};
+
+WNDPROC InKeyDownEditTest::s_pfnEditProc = nullptr;
+
+// Each case runs with "clip" on the clipboard.
+const KeyCase kInKeyDownCases[] = {
+    {"shift insert pastes", 0, false, _T("ab"), 1, 1, kShift, VK_INSERT, _T("aclipb"), {5, 5}},
+    {"shift insert replaces the selection",
+     0,
+     true,
+     _T("abcd"),
+     1,
+     3,
+     kShift,
+     VK_INSERT,
+     _T("aclipd"),
+     {5, 5}},
+    {"shift insert uppercase",
+     ES_UPPERCASE,
+     false,
+     _T("AB"),
+     2,
+     2,
+     kShift,
+     VK_INSERT,
+     _T("ABCLIP"),
+     {6, 6}},
+    {"shift insert read-only",
+     ES_READONLY,
+     false,
+     _T("ab"),
+     0,
+     2,
+     kShift,
+     VK_INSERT,
+     _T("ab"),
+     {0, 2}},
+    {"shift delete cuts", 0, false, _T("one two"), 1, 3, kShift, VK_DELETE, _T("o two"), {1, 1}},
+};
+
+TEST_P(InKeyDownEditTest, KeyChangesTheTextAsOneStep) {
+    const KeyCase& c = GetParam();
+    CreateControl((c.multiLine ? kMultiLine : kSingleLine) | c.extraStyle, c.initial);
+    SetClipboard(_T("clip"));
+    SetSel(c.selStart, c.selEnd);
+    ExpectStep([&] { PressKey({c.modifiers, c.vk}); }, c.expected);
+    EXPECT_EQ(Sel(), c.selAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, InKeyDownEditTest, ::testing::ValuesIn(kInKeyDownCases),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) {
+                             return CaseName(info.param.name);
+                         });
+
 TEST_F(PalimpTest, UndoingAPairDeletionRestoresTheCaret) {
     Create(kMultiLine, _T("a\r\nb\r\nc"));
     SetSel(3, 3);

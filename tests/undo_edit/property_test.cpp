@@ -2,9 +2,11 @@
 // every road a person or a program takes (keys through the framework's loop, a plain loop, a dialog
 // loop or sent alone; characters with any repeat count; EM_REPLACESEL; the clipboard; text sets
 // visible and hidden, also carrying the control's handle; the undo messages): after each step the
-// history moved by at most one record, one undo or one redo; after any sequence, undoing every step
-// gives the text the control started with (or that a program declared the start by emptying the
-// undo buffer), and redoing every step gives the latest text. Each sequence is driven by a seeded
+// history moved by at most one record, one undo or one redo, and the text is the one the history
+// holds at its depth (so a change that was not recorded shows at once); after any sequence, undoing
+// every step walks back through the recorded texts to the one the control started with (or that a
+// program declared the start by emptying the undo buffer), and redoing every step gives the latest
+// text. Each sequence is driven by a seeded
 // generator; a failure prints the seed and the operations. Beside it, each single change on its
 // own, in styles and input the sequences draw less often: one step whose undo and redo give the
 // text before and after it exactly.
@@ -98,6 +100,7 @@ protected:
     std::string RandomStep(std::mt19937& rng) {
         std::ostringstream out;
         const int nLength = static_cast<int>(Text().size());
+        m_bTypedLowHalf = false;
         switch (std::uniform_int_distribution<int>(0, 20)(rng)) {
             case 0:
             case 1: {
@@ -107,11 +110,13 @@ protected:
                     static_cast<WORD>(std::uniform_int_distribution<int>(0, 2)(rng));
                 Char(ch, nRepeat);
                 out << "WM_CHAR " << static_cast<unsigned>(ch) << " x" << nRepeat;
+                m_bTypedLowHalf = ch == 0xDE00;
                 if (ch == 0xD83D && std::uniform_int_distribution<int>(0, 1)(rng) != 0) {
                     // The low half right after, as a character outside the basic plane is typed:
                     // one step with the high half.
                     Char(0xDE00);
                     out << " then WM_CHAR " << 0xDE00;
+                    m_bTypedLowHalf = true;
                 }
                 break;
             }
@@ -247,6 +252,8 @@ protected:
     }
 
     std::basic_string<WCHAR> m_initial;
+    // Whether the last step typed a low surrogate, which joins the step of a high one before it.
+    bool m_bTypedLowHalf = false;
 };
 
 TEST_P(PropertyTest, UndoAllGivesTheStartAndRedoAllTheLatestText) {
@@ -258,6 +265,7 @@ TEST_P(PropertyTest, UndoAllGivesTheStartAndRedoAllTheLatestText) {
     m_initial = Text();
     const std::basic_string<WCHAR> start = m_initial;
     std::vector<std::string> steps;
+    std::vector<std::basic_string<WCHAR>> texts = {m_initial};  // the text at each undo depth
     const auto reportOf = [&]() {
         std::ostringstream report;
         report << config.name << ", seed " << seed << ", start " << ::testing::PrintToString(start)
@@ -280,6 +288,18 @@ TEST_P(PropertyTest, UndoAllGivesTheStartAndRedoAllTheLatestText) {
         ASSERT_TRUE(bMoved) << "undo " << nUndo << " -> " << nUndoAfter << ", redo " << nRedo
                             << " -> " << nRedoAfter << "\n"
                             << reportOf();
+        if (nUndoAfter == 0 && nRedoAfter == 0) {
+            texts = {m_initial};  // emptied, or the start declared anew
+        } else if (nUndoAfter == nUndo + 1 && nRedoAfter == 0) {
+            texts.resize(nUndo + 1);
+            texts.push_back(Text());
+        } else if (m_bTypedLowHalf && nUndoAfter == nUndo && nRedoAfter == 0 && nRedo == 0) {
+            texts.back() = Text();  // the low half joined the high half's step, or did nothing
+        }
+        ASSERT_EQ(texts.size(), nUndoAfter + nRedoAfter + 1) << reportOf();
+        ASSERT_EQ(Printable(Text()), Printable(texts[nUndoAfter]))
+            << "the text is not the one the history holds at undo depth " << nUndoAfter << "\n"
+            << reportOf();
     }
     const std::string report = reportOf();
     const std::basic_string<WCHAR>& initial = m_initial;
@@ -288,9 +308,17 @@ TEST_P(PropertyTest, UndoAllGivesTheStartAndRedoAllTheLatestText) {
     const std::basic_string<WCHAR> latest = Text();
     const size_t nApplied = m_palimp.UndoDepth();
     Send(EM_SETREADONLY, FALSE);  // so that a read-only control can be undone
+    for (size_t i = nApplied; i > 0; --i) {
+        Send(WM_UNDO);
+        ASSERT_EQ(Printable(Text()), Printable(texts[i - 1])) << "undo to " << i - 1 << "\n"
+                                                              << report;
+    }
     UndoAll();
     ASSERT_EQ(Text(), initial) << report;
-    for (size_t i = 0; i < nApplied; ++i) Send(ID_EDIT_REDO);
+    for (size_t i = 1; i <= nApplied; ++i) {
+        Send(ID_EDIT_REDO);
+        ASSERT_EQ(Printable(Text()), Printable(texts[i])) << "redo to " << i << "\n" << report;
+    }
     ASSERT_EQ(Text(), latest) << report;
 }
 
