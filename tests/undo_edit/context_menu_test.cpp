@@ -8,7 +8,8 @@ namespace {
 class ContextMenuTest : public PalimpTest {
 protected:
     // Opens the context menu from the keyboard position; each time the loop waits, the open menu is
-    // read and the next chord of `keys` is queued (Esc when none is left).
+    // read and the next chord of `keys` is queued (Esc when none is left; a menu that stays open
+    // after a few of those is ended, so that the test goes on whatever the menu does).
     // With a chord to open it, the menu is opened through real input instead.
     std::vector<MenuItem> OpenMenu(std::vector<KeyChord> keys, int nIdleRounds = 1,
                                    const KeyChord* pOpenChord = nullptr) {
@@ -21,10 +22,13 @@ protected:
                 return true;
             }
             if (nRound == nIdleRounds) seen = ReadMenu(m_palimp.m_hLastIdleMenuWnd);
-            if (nRound - nIdleRounds < static_cast<int>(keys.size()))
-                QueueKey(keys[static_cast<size_t>(nRound - nIdleRounds)]);
-            else
+            const int nKey = nRound - nIdleRounds;
+            if (nKey < static_cast<int>(keys.size()))
+                QueueKey(keys[static_cast<size_t>(nKey)]);
+            else if (nKey < static_cast<int>(keys.size()) + 3)
                 QueueKey({{}, VK_ESCAPE});
+            else
+                ::EndMenu();
             return true;
         });
         if (pOpenChord != nullptr)
@@ -84,13 +88,17 @@ TEST_F(ContextMenuTest, UndoAndRedoFollowTheHistoryAndWorkLikeTheShortcuts) {
     Create(kMultiLine);
     Type(_T("ab"));
     std::vector<MenuItem> items = OpenMenu({});
-    EXPECT_EQ(FindItem(items, WM_UNDO)->state & (MF_GRAYED | MF_DISABLED), 0u);
+    ASSERT_NE(FindUndoItem(items), nullptr);
+    ASSERT_NE(FindItem(items, ID_EDIT_REDO), nullptr);
+    EXPECT_EQ(FindUndoItem(items)->state & (MF_GRAYED | MF_DISABLED), 0u);
     EXPECT_EQ(FindItem(items, ID_EDIT_REDO)->state, static_cast<UINT>(MF_DISABLED));
 
     items = OpenMenu({{{}, 'U'}});  // Undo through the menu
     EXPECT_EQ(Text(), _T("a"));
     items = OpenMenu({{{}, 'R'}});  // both enabled now; Redo chosen
-    EXPECT_EQ(FindItem(items, WM_UNDO)->state & (MF_GRAYED | MF_DISABLED), 0u);
+    ASSERT_NE(FindUndoItem(items), nullptr);
+    ASSERT_NE(FindItem(items, ID_EDIT_REDO), nullptr);
+    EXPECT_EQ(FindUndoItem(items)->state & (MF_GRAYED | MF_DISABLED), 0u);
     EXPECT_EQ(FindItem(items, ID_EDIT_REDO)->state, static_cast<UINT>(MFS_ENABLED));
     EXPECT_EQ(Text(), _T("ab"));
     EXPECT_EQ(Sel(), std::make_pair(2, 2));
@@ -150,7 +158,9 @@ TEST_F(ContextMenuTest, ReadOnlyControlOffersNeitherUndoNorRedo) {
     Create(kSingleLine | ES_READONLY, _T("old"));
     SetText(_T("new"));
     const std::vector<MenuItem> items = OpenMenu({{{}, 'U'}});
-    EXPECT_NE(FindItem(items, WM_UNDO)->state & MF_GRAYED, 0u);
+    ASSERT_NE(FindUndoItem(items), nullptr);
+    ASSERT_NE(FindItem(items, ID_EDIT_REDO), nullptr);
+    EXPECT_NE(FindUndoItem(items)->state & MF_GRAYED, 0u);
     EXPECT_EQ(FindItem(items, ID_EDIT_REDO)->state, static_cast<UINT>(MF_DISABLED));
     EXPECT_EQ(Text(), _T("new"));
 }

@@ -306,6 +306,13 @@ inline const MenuItem* FindItem(const std::vector<MenuItem>& items, UINT id) {
     return nullptr;
 }
 
+// The item the control takes for Undo: the id WM_UNDO, or EM_UNDO where the edit control numbers
+// it so (the context menu's own tests state which id the menu has).
+inline const MenuItem* FindUndoItem(const std::vector<MenuItem>& items) {
+    const MenuItem* pItem = FindItem(items, WM_UNDO);
+    return pItem != nullptr ? pItem : FindItem(items, EM_UNDO);
+}
+
 // Prints UTF-16 text readably in failure messages.
 inline std::string Printable(const std::basic_string<WCHAR>& text) {
     std::string out;

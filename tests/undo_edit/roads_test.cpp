@@ -16,15 +16,19 @@ public:
     // The enabled state of the context menu's Undo and Redo items, read from the open menu.
     std::pair<bool, bool> MenuUndoRedo() {
         std::vector<MenuItem> seen;
+        int nRound = 0;
         testhost::SetIdleHandler([&]() {
             if (seen.empty()) seen = ReadMenu(m_palimp.m_hLastIdleMenuWnd);
-            QueueKey({{}, VK_ESCAPE});
+            if (++nRound <= 3)
+                QueueKey({{}, VK_ESCAPE});
+            else
+                ::EndMenu();  // a menu that Esc did not close
             return true;
         });
         Send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hEdit), -1);
         testhost::SetIdleHandler(nullptr);
         Pump();
-        const MenuItem* pUndo = FindItem(seen, WM_UNDO);
+        const MenuItem* pUndo = FindUndoItem(seen);
         const MenuItem* pRedo = FindItem(seen, ID_EDIT_REDO);
         const auto enabled = [](const MenuItem* pItem) {
             return pItem != nullptr && (pItem->state & (MF_GRAYED | MF_DISABLED)) == 0;
