@@ -7,6 +7,7 @@
 // backlog. Timers of a window that no longer exists are dropped whenever they are looked at.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "message_queue.h"
@@ -175,8 +176,17 @@ BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
     return TRUE;
 }
 
-// GetTickCount: milliseconds of a steady clock; wraps after 49.7 days as Win32's does.
+// GetTickCount: milliseconds of the monotonic clock (the one std::chrono::steady_clock reads), at
+// the resolution of the system's tick as Win32's count has it; wraps after 49.7 days as Win32's
+// does. The coarse clock is read without asking the hardware, a few nanoseconds against some
+// thirty, and the count is asked for on every keystroke.
 DWORD WINAPI GetTickCount() {
-    const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    timespec now{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) != 0) {
+        const auto since = std::chrono::steady_clock::now().time_since_epoch();
+        return static_cast<DWORD>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    }
+    return static_cast<DWORD>(static_cast<unsigned long long>(now.tv_sec) * 1000ULL +
+                              static_cast<unsigned long long>(now.tv_nsec) / 1000000ULL);
 }
