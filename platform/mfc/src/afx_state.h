@@ -69,8 +69,42 @@ private:
     std::vector<Object*> m_retired;
 };
 
+// The windows attached to objects, by handle. Most messages go to the window that the last one
+// went to, so the last lookup is kept beside the map; every change of the map forgets it.
+class PermanentWindows {
+public:
+    CWnd* Find(HWND hWnd) const noexcept {
+        if (hWnd == m_lastHandle) return m_lastObject;
+        const auto found = m_objects.find(hWnd);
+        CWnd* object = found == m_objects.end() ? nullptr : found->second;
+        m_lastHandle = hWnd;
+        m_lastObject = object;
+        return object;
+    }
+    bool Add(HWND hWnd, CWnd* object) {
+        Forget();
+        return m_objects.emplace(hWnd, object).second;
+    }
+    // Removes the handle when it belongs to that object.
+    void Remove(HWND hWnd, const CWnd* object) noexcept {
+        Forget();
+        if (auto found = m_objects.find(hWnd); found != m_objects.end() && found->second == object)
+            m_objects.erase(found);
+    }
+
+private:
+    void Forget() const noexcept {
+        m_lastHandle = nullptr;
+        m_lastObject = nullptr;
+    }
+
+    std::unordered_map<HWND, CWnd*> m_objects;
+    mutable HWND m_lastHandle = nullptr;  // never a window's handle while nothing is kept
+    mutable CWnd* m_lastObject = nullptr;
+};
+
 struct ThreadState {
-    std::unordered_map<HWND, CWnd*> permanentWindows;
+    PermanentWindows permanentWindows;
     std::unordered_map<HMENU, CMenu*> permanentMenus;
     TemporaryMap<HWND, CWnd> temporaryWindows;
     TemporaryMap<HMENU, CMenu> temporaryMenus;

@@ -20,8 +20,23 @@ const AFX_MSGMAP* CCmdTarget::GetMessageMap() const {
     return GetThisMessageMap();
 }
 
-const AFX_MSGMAP_ENTRY* AFXAPI AfxFindMessageEntry(const AFX_MSGMAP* pMap, UINT nMessage,
-                                                   UINT nCode, UINT nID) noexcept {
+namespace {
+
+// The answers of recent searches. A map and its bases are constant tables, so a search's answer
+// (an entry, or none) never changes; a few recent ones are kept, one per slot, per thread.
+struct FoundEntry {
+    const AFX_MSGMAP* pMap = nullptr;
+    UINT nMessage = 0;
+    UINT nCode = 0;
+    UINT nID = 0;
+    const AFX_MSGMAP_ENTRY* pEntry = nullptr;
+};
+
+constexpr size_t kFoundEntries = 64;
+thread_local FoundEntry t_found[kFoundEntries];
+
+const AFX_MSGMAP_ENTRY* SearchMessageMaps(const AFX_MSGMAP* pMap, UINT nMessage, UINT nCode,
+                                          UINT nID) noexcept {
     for (; pMap != nullptr;
          pMap = pMap->pfnGetBaseMap == nullptr ? nullptr : pMap->pfnGetBaseMap()) {
         for (const AFX_MSGMAP_ENTRY* entry = pMap->lpEntries; entry->nSig != AfxSig_end; ++entry) {
@@ -31,6 +46,22 @@ const AFX_MSGMAP_ENTRY* AFXAPI AfxFindMessageEntry(const AFX_MSGMAP* pMap, UINT 
         }
     }
     return nullptr;
+}
+
+}  // namespace
+
+const AFX_MSGMAP_ENTRY* AFXAPI AfxFindMessageEntry(const AFX_MSGMAP* pMap, UINT nMessage,
+                                                   UINT nCode, UINT nID) noexcept {
+    if (pMap == nullptr) return nullptr;
+    const auto nKey = reinterpret_cast<UINT_PTR>(pMap) / sizeof(void*) ^ nMessage ^
+                      (static_cast<UINT_PTR>(nCode) << 3) ^ (static_cast<UINT_PTR>(nID) << 5);
+    FoundEntry& found = t_found[nKey % kFoundEntries];
+    if (found.pMap == pMap && found.nMessage == nMessage && found.nCode == nCode &&
+        found.nID == nID)
+        return found.pEntry;
+    const AFX_MSGMAP_ENTRY* pEntry = SearchMessageMaps(pMap, nMessage, nCode, nID);
+    found = FoundEntry{pMap, nMessage, nCode, nID, pEntry};
+    return pEntry;
 }
 
 // OnCmdMsg: a WM_COMMAND entry for (nCode, nID); CN_UPDATE_COMMAND_UI is never

@@ -127,15 +127,13 @@ CWnd* PASCAL CWnd::FromHandle(HWND hWnd) {
 
 CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd) noexcept {
     if (hWnd == nullptr) return nullptr;
-    const auto& map = State().permanentWindows;
-    const auto found = map.find(hWnd);
-    return found == map.end() ? nullptr : found->second;
+    return State().permanentWindows.Find(hWnd);
 }
 
 BOOL CWnd::Attach(HWND hWndNew) {
     if (hWndNew == nullptr || m_hWnd != nullptr || !::IsWindow(hWndNew)) return FALSE;
     auto& state = State();
-    if (!state.permanentWindows.emplace(hWndNew, this).second) return FALSE;
+    if (!state.permanentWindows.Add(hWndNew, this)) return FALSE;
     state.temporaryWindows.Retire(hWndNew);
     m_hWnd = hWndNew;
     return TRUE;
@@ -143,11 +141,7 @@ BOOL CWnd::Attach(HWND hWndNew) {
 
 HWND CWnd::Detach() noexcept {
     HWND hWnd = m_hWnd;
-    if (hWnd != nullptr) {
-        auto& map = State().permanentWindows;
-        if (auto found = map.find(hWnd); found != map.end() && found->second == this)
-            map.erase(found);
-    }
+    if (hWnd != nullptr) State().permanentWindows.Remove(hWnd, this);
     m_hWnd = nullptr;
     return hWnd;
 }

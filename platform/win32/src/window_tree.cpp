@@ -156,7 +156,9 @@ using namespace wm;
 Window* FindWindowObject(HWND hwnd) noexcept {
     const UINT_PTR value = HandleValue(hwnd);
     if (value == kDesktopHandle) return &Desktop();
-    return Windows().handles.Find(hwnd);
+    // Every message asks for its window, some several times: the table is found once.
+    static HandleSlots& handles = Windows().handles;
+    return handles.Find(hwnd);
 }
 
 std::vector<HWND> AllWindows() {
