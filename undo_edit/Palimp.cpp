@@ -121,12 +121,15 @@ LRESULT CPalimp::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                     PrepareDeletion(change, true);
                     change.bTyped = true;
                     break;
-                default:
+                default: {
+                    // The style is read once for the whole prediction.
+                    const DWORD dwStyle = GetStyle();
                     CaptureSelection(change);
-                    CString typed = TypedText(static_cast<WCHAR>(wParam), change);
-                    PrepareInsertion(change, typed, HasCaseStyle());
+                    CString typed = TypedText(static_cast<WCHAR>(wParam), change, dwStyle);
+                    PrepareInsertion(change, typed, (dwStyle & (ES_UPPERCASE | ES_LOWERCASE)) != 0);
                     change.bTyped = true;
                     break;
+                }
             }
             return RunRecorded(message, wParam, lParam, change);
         case WM_KEYDOWN:
@@ -542,25 +545,26 @@ CPalimp::CPalimpCommand* CPalimp::BuildDeletion(const CString& oldText, int nSta
 // control, digits only with ES_NUMBER (a multi-line control still takes its tabs and line breaks),
 // converted by ES_UPPERCASE or ES_LOWERCASE, nothing that the text limit refuses. Other control
 // characters insert nothing.
-CString CPalimp::TypedText(WCHAR ch, const CChange& change) {
-    const DWORD dwStyle = GetStyle();
+CString CPalimp::TypedText(WCHAR ch, const CChange& change, DWORD dwStyle) {
     const bool bMultiLine = (dwStyle & ES_MULTILINE) != 0;
-    CString text;
-    if (ch == '\t') {
-        if (bMultiLine) text = CString(ch);
-    } else if (ch == '\r' || ch == '\n') {
-        if (bMultiLine) text = _T("\r\n");
-    } else if (ch >= 0x20 || IsPrintableChar(ch)) {
-        // Every printable character, and the units from 0x20 up that the printable test rejects but
-        // the EDIT control still inserts: DEL, the C1 controls, surrogate halves, unassigned
-        // characters.
-        text = CString(ch);
-    }
-    if (text.IsEmpty() || (dwStyle & ES_READONLY) != 0) return CString();
+    if ((dwStyle & ES_READONLY) != 0) return CString();
+    const bool bLayout = ch == '\t' || ch == '\r' || ch == '\n';
+    if (bLayout && !bMultiLine) return CString();
+    // Every printable character, and the units from 0x20 up that the printable test rejects but
+    // the EDIT control still inserts: DEL, the C1 controls, surrogate halves, unassigned
+    // characters.
+    if (!bLayout && ch < 0x20 && !IsPrintableChar(ch)) return CString();
     const bool bDigit = ch >= '0' && ch <= '9';
-    const bool bLayout = bMultiLine && (ch == '\t' || ch == '\r' || ch == '\n');
     if ((dwStyle & ES_NUMBER) != 0 && !bDigit && !bLayout) return CString();
-    return AdjustInsertedText(text, false, RoomLeft(change));
+    const bool bLineBreak = ch == '\r' || ch == '\n';
+    if (RoomLeft(change) < (bLineBreak ? 2 : 1)) return CString();
+    if (bLineBreak) return CString(_T("\r\n"));
+    WCHAR unit = ch;
+    if ((dwStyle & ES_UPPERCASE) != 0)
+        ::CharUpperBuffW(&unit, 1);
+    else if ((dwStyle & ES_LOWERCASE) != 0)
+        ::CharLowerBuffW(&unit, 1);
+    return CString(unit);
 }
 
 // The room that the text limit leaves once the selection is gone.

@@ -378,7 +378,7 @@ private:
 
     // Typed characters: the text that the EDIT control inserts for a WM_CHAR, as far as it
     // can be told beforehand (empty for a character that inserts nothing).
-    CString TypedText(WCHAR ch, const CChange& change);
+    CString TypedText(WCHAR ch, const CChange& change, DWORD dwStyle);
     // Brings a text that the EDIT control is about to insert into the form it will have:
     // case conversion by the control's style, then the room the text limit leaves.
     // bCutToRoom false: a text that does not fit entirely is refused (empty result).
