@@ -136,13 +136,17 @@ LRESULT CPalimp::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return OnKeyDown(wParam, lParam);
         case WM_SYSCHAR:
             // Alt+Backspace: undo or redo in a multi-line control; a single-line control has
-            // already sent itself WM_UNDO for the key-down.
+            // usually sent itself WM_UNDO for the key-down already, and where it has not, the
+            // character undoes.
             if (wParam == VK_BACK) {
-                if (IsMultiLine()) HandleAltBackspace();
+                if (IsMultiLine() || !m_bAltBackspaceDone) HandleAltBackspace();
+                m_bAltBackspaceDone = true;
                 return 0;
             }
             return RunRecorded(message, wParam, lParam, change);
         case WM_SYSKEYDOWN:
+            if (wParam == VK_BACK) m_bAltBackspaceDone = false;
+            return RunRecorded(message, wParam, lParam, change);
 #ifdef WM_IME_CHAR
         case WM_IME_CHAR:
 #endif
@@ -179,6 +183,7 @@ LRESULT CPalimp::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return RunRecorded(message, wParam, lParam, change);
         }
         case WM_UNDO:
+            m_bAltBackspaceDone = true;
             // Shift and Backspace both down (Alt+Shift+Backspace) mean Redo.
             if (!IsReadOnly()) {
                 if ((::GetKeyState(VK_SHIFT) & ::GetKeyState(VK_BACK) & 0x8000) != 0)

@@ -387,6 +387,9 @@ private:
     // Keys.
     void HandleOwnShortcut(UINT nVirtKey);
     void HandleAltBackspace();
+    // Whether the Alt+Backspace key-down seen last has had its undo (the WM_UNDO a single-line
+    // EDIT control sends itself for it); true when no such key-down is waiting for its character.
+    bool m_bAltBackspaceDone = true;
     void DeleteSelectedRange(RestoreSelection restore, int nOldStart, int nOldEnd);
 
     // Word searches and character classes.

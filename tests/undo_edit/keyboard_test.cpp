@@ -179,10 +179,11 @@ TEST_F(PalimpTest, ShiftDeleteCutIsRecordedOnce) {
     EXPECT_EQ(m_palimp.UndoDepth(), 1u);
 }
 
-// An EDIT control that carries out Shift+Insert and Shift+Delete over a selection within the
-// key-down itself, as some systems' controls do, instead of sending itself WM_PASTE and WM_CUT: the
-// clipboard message goes straight to the control below CPalimp, which sees only the key-down.
-class InKeyDownEditTest : public PalimpTest, public ::testing::WithParamInterface<KeyCase> {
+// An EDIT control that works some keys as other systems' controls do: it carries out Shift+Insert
+// and Shift+Delete over a selection within the key-down itself instead of sending itself WM_PASTE
+// and WM_CUT (the clipboard message goes straight to the control below CPalimp, which sees only the
+// key-down), and a single-line one sends itself no WM_UNDO for Alt+Backspace.
+class OtherEditTest : public PalimpTest {
 public:
     void CreateControl(DWORD style, const std::basic_string<WCHAR>& text) {
         Create(style, text);
@@ -200,6 +201,7 @@ private:
             ::CallWindowProcW(s_pfnEditProc, hWnd, WM_PASTE, 0, 0);
             return 0;
         }
+        if (message == WM_SYSKEYDOWN && wParam == VK_BACK) return 0;
         if (message == WM_KEYDOWN && bShiftOnly && wParam == VK_DELETE) {
             DWORD dwStart = 0;
             DWORD dwEnd = 0;
@@ -216,7 +218,9 @@ private:
     static WNDPROC s_pfnEditProc;
 };
 
-WNDPROC InKeyDownEditTest::s_pfnEditProc = nullptr;
+WNDPROC OtherEditTest::s_pfnEditProc = nullptr;
+
+class InKeyDownEditTest : public OtherEditTest, public ::testing::WithParamInterface<KeyCase> {};
 
 // Each case runs with "clip" on the clipboard.
 const KeyCase kInKeyDownCases[] = {
@@ -267,6 +271,21 @@ INSTANTIATE_TEST_SUITE_P(Keys, InKeyDownEditTest, ::testing::ValuesIn(kInKeyDown
                          [](const ::testing::TestParamInfo<KeyCase>& info) {
                              return CaseName(info.param.name);
                          });
+
+// Without the control's own WM_UNDO, Alt+Backspace's character undoes and Alt+Shift+Backspace's
+// redoes, one step each.
+TEST_F(OtherEditTest, AltBackspaceWithoutTheControlsUndoMovesOneStep) {
+    CreateControl(kSingleLine, _T(""));
+    Type(_T("abc"));
+    PressKey({kAlt, VK_BACK});
+    EXPECT_EQ(Text(), _T("ab"));
+    PressKey({kAlt, VK_BACK});
+    EXPECT_EQ(Text(), _T("a"));
+    PressKey({kAltShift, VK_BACK});
+    EXPECT_EQ(Text(), _T("ab"));
+    EXPECT_EQ(m_palimp.UndoDepth(), 2u);
+    EXPECT_EQ(m_palimp.RedoDepth(), 1u);
+}
 
 TEST_F(PalimpTest, UndoingAPairDeletionRestoresTheCaret) {
     Create(kMultiLine, _T("a\r\nb\r\nc"));
