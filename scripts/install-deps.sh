@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
-    libicu-dev libfreetype-dev libfontconfig-dev libpng-dev libsdl2-dev
+    libicu-dev libfreetype-dev libfontconfig-dev libpng-dev libsdl2-dev libx11-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     binutils-mingw-w64-i686 g++-mingw-w64-i686-posix mingw-w64-i686-dev
     wine wine32:i386

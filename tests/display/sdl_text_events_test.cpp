@@ -3,12 +3,6 @@
 // composition and text events of the window they belong to.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -16,74 +10,11 @@
 #include <vector>
 
 #include "display/backend.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PALIMP_LSAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PALIMP_LSAN 1
-#endif
-#endif
-#ifdef PALIMP_LSAN
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "display/own_x_server.h"
 
 namespace {
 
-// An Xvfb on a display number it chooses itself, ended with the test.
-class OwnXServer {
-public:
-    OwnXServer() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const int quiet = open("/dev/null", O_WRONLY);  // its notes on taken displays
-            if (quiet >= 0) dup2(quiet, 2);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buffer[16] = {};
-        ssize_t n = pid_ > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
-        close(fds[0]);
-        if (n <= 0) return;
-        const std::string number(buffer, static_cast<size_t>(n - 1));
-        // The number comes as the server starts; it takes clients once its socket answers,
-        // which on a busy machine (a whole test run beside it) can take several seconds.
-        const std::string path = "/tmp/.X11-unix/X" + number;
-        for (int tries = 0; tries < 1200; ++tries) {
-            const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-            const bool up =
-                fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-            if (fd >= 0) close(fd);
-            if (up) {
-                display_ = ":" + number;
-                return;
-            }
-            usleep(25000);
-        }
-    }
-    ~OwnXServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    OwnXServer(const OwnXServer&) = delete;
-    OwnXServer& operator=(const OwnXServer&) = delete;
-    const std::string& Display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
+using display_test::OwnXServer;
 
 struct Collect final : display::EventSink {
     std::vector<display::Event> events;

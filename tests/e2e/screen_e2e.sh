@@ -52,19 +52,13 @@ echo "ok: the real window is at the client area's place"
 
 # Alt+Space opens the system menu below the caption, at the window's left edge.
 texts_before=$(grep -P "^window\tEdit\t" "$state" | cut -f3,6)
-# On a bare X server the menu's own window may take the keyboard as it opens, and when
-# that reaches the program in two batches of events it reads as the keyboard leaving the
-# program, which closes the menu; a second press then opens it.
+xdotool windowfocus --sync "$win"
+xdotool key --delay 30 alt+space
 menu=""
-for _ in 1 2 3; do
-    xdotool windowfocus --sync "$win"
-    xdotool key --delay 30 alt+space
-    for _ in $(seq 40); do
-        menu=$(grep -P "^window\t#32768\t" "$state" 2> /dev/null | head -1 || true)
-        [ -n "$menu" ] && break
-        sleep 0.05
-    done
+for _ in $(seq 100); do
+    menu=$(grep -P "^window\t#32768\t" "$state" 2> /dev/null | head -1 || true)
     [ -n "$menu" ] && break
+    sleep 0.05
 done
 [ -n "$menu" ] || fail "Alt+Space opened no menu"
 IFS=, read -r ml mt _ _ <<< "$(cut -f4 <<< "$menu")"
@@ -80,28 +74,20 @@ for _ in $(seq 100); do
     grep -qP "^window\t#32768\t" "$state" 2> /dev/null || break
     sleep 0.05
 done
-# Presses a key until the dialog's window rectangle starts at $2,$3 (at most three times:
-# under heavy load a key now and then never reaches the program; see the notes). A press
-# that moves the dialog anywhere else fails.
-press_until_at() {
-    local key=$1 x=$2 y=$3 from_l from_t
-    IFS=, read -r from_l from_t _ _ <<< "$(dialog_line | cut -f4)"
-    for _ in 1 2 3; do
-        xdotool windowfocus --sync "$win"
-        xdotool key "$key"
-        for _ in $(seq 40); do
-            IFS=, read -r nl nt _ _ <<< "$(dialog_line | cut -f4)"
-            [ "$nl" -eq "$x" ] && [ "$nt" -eq "$y" ] && return 0
-            { [ "$nl" -ne "$from_l" ] || [ "$nt" -ne "$from_t" ]; } && break
-            sleep 0.05
-        done
-        [ "$nl" -ne "$from_l" ] || [ "$nt" -ne "$from_t" ] && break
+# Presses a key and waits for the dialog's window rectangle to start at $2,$3.
+press_and_wait_until_at() {
+    local key=$1 x=$2 y=$3 nl nt
+    xdotool key "$key"
+    for _ in $(seq 100); do
+        IFS=, read -r nl nt _ _ <<< "$(dialog_line | cut -f4)"
+        [ "$nl" -eq "$x" ] && [ "$nt" -eq "$y" ] && return 0
+        sleep 0.05
     done
-    fail "$key during Move left the dialog at $nl,$nt, not at $x,$y (from $from_l,$from_t)"
+    fail "$key during Move left the dialog at $nl,$nt, not at $x,$y"
 }
-press_until_at Right $((l + 8)) "$t"
-press_until_at Right $((l + 16)) "$t"
-press_until_at Down $((l + 16)) $((t + 8))
+press_and_wait_until_at Right $((l + 8)) "$t"
+press_and_wait_until_at Right $((l + 16)) "$t"
+press_and_wait_until_at Down $((l + 16)) $((t + 8))
 xdotool key Return
 for _ in $(seq 50); do
     geometry=$(xdotool getwindowgeometry --shell "$win")

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "display/backend.h"
+#include "x11_windows.h"
 
 namespace display {
 
@@ -166,8 +167,11 @@ public:
     void Present(const WindowFrame& frame) override {
         if (frame.pixels.width <= 0 || frame.pixels.height <= 0) return;
         RealWindow& w = windows_[frame.id];
+        const bool created = !w.window;
         if (!w.window) {
-            Uint32 flags = SDL_WINDOW_SHOWN;
+            // A popup (a menu) is shown without the keyboard: its owner keeps it, as under
+            // a desktop's window manager, and the menu takes its keys from the owner.
+            Uint32 flags = frame.popup ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
             if (frame.popup)
                 flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP |
                          SDL_WINDOW_SKIP_TASKBAR;
@@ -204,6 +208,9 @@ public:
         if (!frame.minimized && minimized) SDL_RestoreWindow(w.window);
         w.last = frame;
         Draw(w);
+        // Shown once it has its surface (making that may give SDL a new window, which
+        // would stay hidden).
+        if (created && frame.popup && !x11::ShowWithoutKeyboard(w.window)) SDL_ShowWindow(w.window);
     }
 
     const WindowFrame* LastFrame(uint64_t id) const noexcept override {
@@ -214,15 +221,18 @@ public:
     void Destroy(uint64_t id) override {
         auto it = windows_.find(id);
         if (it == windows_.end()) return;
-        byWindowId_.erase(SDL_GetWindowID(it->second.window));
-        SDL_DestroyWindow(it->second.window);
         const bool popup = it->second.popup;
         const uint64_t owner = it->second.last.owner;
+        // A closed menu that had the keyboard gives it back to its owner, as a desktop
+        // would, before it goes: a key typed meanwhile would find no window to take it.
+        if (keyboardWindow_ == id) {
+            keyboardWindow_ = owner;
+            auto o = windows_.find(owner);
+            if (popup && o != windows_.end()) SDL_SetWindowInputFocus(o->second.window);
+        }
+        byWindowId_.erase(SDL_GetWindowID(it->second.window));
+        SDL_DestroyWindow(it->second.window);
         windows_.erase(it);
-        // A closed menu gives the keyboard back to its owner, as a desktop would.
-        if (keyboardWindow_ == id) keyboardWindow_ = owner;
-        auto o = windows_.find(owner);
-        if (popup && o != windows_.end()) SDL_SetWindowInputFocus(o->second.window);
     }
 
     void Move(uint64_t id, int x, int y) override {
@@ -475,6 +485,7 @@ std::unique_ptr<Backend> CreateSdlBackend(std::string* why) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    x11::LetWakeUpsToGoneWindowsPass();
     SDL_StartTextInput();
     return std::make_unique<SdlBackend>();
 }
