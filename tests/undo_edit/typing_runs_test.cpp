@@ -160,6 +160,18 @@ const PairCase kPairCases[] = {
      2,
      [](PalimpTest& t) { t.Type(_T("\xD83D\xDE00")); },
      {_T("abc")}},
+    {"a pair typed as two input method characters is one step",
+     _T("x"),
+     1,
+     1,
+     [](PalimpTest& t) {
+         // Each unit goes on as a character, sent or posted by the system.
+         t.Send(WM_IME_CHAR, kHigh, 1);
+         t.Pump();
+         t.Send(WM_IME_CHAR, kLow, 1);
+         t.Pump();
+     },
+     {_T("x")}},
     {"a lone high surrogate is its own step",
      _T("x"),
      1,
