@@ -14,12 +14,12 @@ using demo_test::Press;
 class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        win32host::UseDisplayBackend(nullptr);  // headless, whatever the environment
-        win32host::ResetDesktop();
+        testhost::UseHeadlessDisplay();
+        testhost::ResetDesktop();
     }
     void TearDown() override {
-        win32host::SetIdleHandler(nullptr);
-        win32host::ResetDesktop();
+        testhost::SetIdleHandler(nullptr);
+        testhost::ResetDesktop();
     }
 };
 
@@ -34,7 +34,7 @@ TEST_F(ApplicationTest, ClosingTheDialogEndsTheProgram) {
         SetUp();
         HWND seen = nullptr;
         bool done = false;  // outside the handler, which the platform may copy
-        win32host::SetIdleHandler([&] {
+        testhost::SetIdleHandler([&] {
             if (done) return false;
             seen = FindWindowW(nullptr, _T("PalimpApp"));
             Press(key);

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "PalimpAppDlg.h"
-#include "win32/host.h"
 #include "support/framework.h"
 #include "support/messages.h"
+#include "support/test_host.h"
 
 namespace demo_test {
 
@@ -70,17 +70,17 @@ inline std::pair<int, int> SelectionOf(HWND hwnd) {
 // constructor, and resetting the desktop afterwards would take the icon away again.
 struct FreshDesktop {
     FreshDesktop() {
-        win32host::UseDisplayBackend(nullptr);  // headless, whatever the environment
-        win32host::ResetDesktop();
+        testhost::UseHeadlessDisplay();
+        testhost::ResetDesktop();
     }
 };
 
 class DemoTest : public ::testing::Test, private FreshDesktop {
 protected:
     void TearDown() override {
-        win32host::SetIdleHandler(nullptr);
+        testhost::SetIdleHandler(nullptr);
         if (dialog.m_hWnd != nullptr) dialog.DestroyWindow();
-        win32host::ResetDesktop();
+        testhost::ResetDesktop();
     }
 
     // The dialog as a modeless window, shown and with its initial exchange done.
@@ -98,7 +98,7 @@ protected:
     static INT_PTR RunModal(TestDialog& dialog, std::deque<std::function<void()>> steps) {
         // The steps live outside the handler, which the platform may copy.
         auto pending = std::make_shared<std::deque<std::function<void()>>>(std::move(steps));
-        win32host::SetIdleHandler([pending] {
+        testhost::SetIdleHandler([pending] {
             if (pending->empty()) return false;
             auto step = std::move(pending->front());
             pending->pop_front();
@@ -106,7 +106,7 @@ protected:
             return true;
         });
         const INT_PTR result = dialog.DoModal();
-        win32host::SetIdleHandler(nullptr);
+        testhost::SetIdleHandler(nullptr);
         return result;
     }
 

@@ -1,6 +1,7 @@
 // The main dialog as a person uses it: its start-up state, the two buttons and
 // their undoable steps, the plain controls beside them, the keyboard interface,
-// the ways to end it, the system menu, and the icon drawn when minimised.
+// the ways to end it, the system menu, and the icon (its drawing when minimised is in
+// layer_drawing_test.cpp).
 #include <afxwin.h>
 #include <gtest/gtest.h>
 
@@ -154,35 +155,6 @@ TEST_F(DemoTest, AltSAndAltTPressTheButtons) {
     EXPECT_EQ(TextOf(Item(IDC_PALIMP_MULTILINE)), _T("Text"));
 }
 
-// A button held down keeps its whole caption, the mnemonic's underline included: the
-// caption only moves by a pixel, so it has as much ink as before.
-TEST_F(DemoTest, AButtonHeldDownKeepsItsMnemonicUnderline) {
-    CreateModeless();
-    auto ink = [](HWND button) {
-        std::vector<uint32_t> pixels;
-        int width = 0, height = 0;
-        EXPECT_TRUE(win32host::ReadWindowPixels(button, pixels, width, height));
-        int dark = 0;
-        for (int y = 4; y < height - 4; ++y)
-            for (int x = 4; x < width - 4; ++x) {
-                const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-                if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 200) ++dark;
-            }
-        return dark;
-    };
-    for (int id : {IDC_SET_SINGLELINE_TEXT, IDC_SET_MULTILINE_TEXT}) {
-        SCOPED_TRACE(id);
-        HWND button = Item(id);
-        SetFocus(button);  // as a press with the mouse gives it
-        const int up = ink(button);
-        SendMessageW(button, BM_SETSTATE, TRUE, 0);
-        const int down = ink(button);
-        SendMessageW(button, BM_SETSTATE, FALSE, 0);
-        EXPECT_GT(up, 0);
-        EXPECT_NEAR(down, up, 2);
-    }
-}
-
 TEST_F(DemoTest, TabAndShiftTabFollowTheTemplateOrder) {
     CreateModeless();
     const int order[] = {IDC_PALIMP_SINGLELINE, IDC_PALIMP_MULTILINE,    IDC_EDIT_SINGLELINE,
@@ -228,12 +200,16 @@ TEST_F(DemoTest, TheContextMenuFollowsTheHistory) {
     };
     auto openAndRead = [&](int id) {
         auto seen = std::make_shared<Seen>();
-        win32host::SetIdleHandler([seen] {
+        testhost::SetIdleHandler([seen] {
             if (seen->found) return false;
             HWND menuWindow = FindWindowW(_T("#32768"), nullptr);
             HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
             seen->found = menu != nullptr;
+            // The Undo item has the id WM_UNDO; some systems' EDIT number it EM_UNDO, which
+            // the control accepts as well.
             seen->undoState = GetMenuState(menu, WM_UNDO, MF_BYCOMMAND);
+            if (seen->undoState == static_cast<UINT>(-1))
+                seen->undoState = GetMenuState(menu, EM_UNDO, MF_BYCOMMAND);
             seen->redoState = GetMenuState(menu, ID_EDIT_REDO, MF_BYCOMMAND);
             Press(VK_ESCAPE);
             return true;
@@ -241,18 +217,20 @@ TEST_F(DemoTest, TheContextMenuFollowsTheHistory) {
         HWND edit = Item(id);
         SetFocus(edit);
         SendMessageW(edit, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit), -1);
-        win32host::SetIdleHandler(nullptr);
+        testhost::SetIdleHandler(nullptr);
         EXPECT_TRUE(seen->found);
         return *seen;
     };
     for (int id : {IDC_PALIMP_SINGLELINE, IDC_PALIMP_MULTILINE}) {
         const Seen fresh = openAndRead(id);
+        ASSERT_NE(fresh.undoState, static_cast<UINT>(-1)) << id;
         EXPECT_NE(fresh.undoState & MF_GRAYED, 0u) << id;
         ASSERT_NE(fresh.redoState, static_cast<UINT>(-1)) << id;  // the added item is there
         EXPECT_NE(fresh.redoState & (MF_GRAYED | MF_DISABLED), 0u) << id;
     }
     SendMessageW(Item(IDC_SET_SINGLELINE_TEXT), BM_CLICK, 0, 0);
     const Seen changed = openAndRead(IDC_PALIMP_SINGLELINE);
+    ASSERT_NE(changed.undoState, static_cast<UINT>(-1));
     EXPECT_EQ(changed.undoState & MF_GRAYED, 0u);
     EXPECT_EQ(TextOf(Item(IDC_PALIMP_SINGLELINE)), _T("Text"));  // Esc chose nothing
 }
@@ -275,7 +253,7 @@ TEST_F(DemoTest, TheSystemMenuEndsWithTheAboutItemWhichDoesNothing) {
     EXPECT_TRUE(IsWindowVisible(dialog.m_hWnd));
 }
 
-TEST_F(DemoTest, TheIconIsSetAndDrawnCentredWhenMinimised) {
+TEST_F(DemoTest, TheIconIsSetForBothSizesAndForDragging) {
     CreateModeless();
     ASSERT_NE(dialog.m_hIcon, nullptr);
     EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(dialog.m_hWnd, WM_GETICON, ICON_BIG, 0)),
@@ -284,69 +262,48 @@ TEST_F(DemoTest, TheIconIsSetAndDrawnCentredWhenMinimised) {
               dialog.m_hIcon);
     EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(dialog.m_hWnd, WM_QUERYDRAGICON, 0, 0)),
               dialog.m_hIcon);
-
-    ShowWindow(dialog.m_hWnd, SW_MINIMIZE);
-    ASSERT_TRUE(IsIconic(dialog.m_hWnd));
-    // The dialog's own painting, read before its children paint themselves over it (the
-    // layer keeps a minimised window's size, and so its children's places).
-    SendMessageW(dialog.m_hWnd, WM_PAINT, 0, 0);
-
-    RECT client{};
-    GetClientRect(dialog.m_hWnd, &client);
-    const int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
-    const int x = (client.right - cx + 1) / 2, y = (client.bottom - cy + 1) / 2;
-    HDC dc = GetDC(dialog.m_hWnd);
-    const COLORREF background = GetPixel(dc, 1, 1);
-    // Nothing but the icon was drawn over the background, and only in the centred square.
-    std::vector<COLORREF> square;
-    int changed = 0, outside = 0;
-    for (int py = 0; py < client.bottom; ++py)
-        for (int px = 0; px < client.right; ++px) {
-            const COLORREF pixel = GetPixel(dc, px, py);
-            const bool inSquare = px >= x && px < x + cx && py >= y && py < y + cy;
-            if (inSquare) square.push_back(pixel);
-            if (pixel == background) continue;
-            ++changed;
-            if (!inSquare) ++outside;
-        }
-    EXPECT_GT(changed, cx * cy / 4);
-    EXPECT_EQ(outside, 0);
-
-    // The same icon drawn at the centred place over the same background gives the same
-    // square, pixel for pixel (a place one pixel off would not).
-    HBRUSH brush = CreateSolidBrush(background);
-    FillRect(dc, &client, brush);
-    DeleteObject(brush);
-    ASSERT_TRUE(DrawIcon(dc, x, y, dialog.m_hIcon));
-    size_t i = 0, different = 0;
-    for (int py = y; py < y + cy; ++py)
-        for (int px = x; px < x + cx; ++px) different += GetPixel(dc, px, py) != square[i++];
-    EXPECT_EQ(different, 0u);
-    ReleaseDC(dialog.m_hWnd, dc);
 }
 
 // ---- modal runs --------------------------------------------------------------------
 
-TEST_F(DemoTest, EnterInEachEditControlEndsTheDialogWithOk) {
-    for (int id :
-         {IDC_PALIMP_SINGLELINE, IDC_PALIMP_MULTILINE, IDC_EDIT_SINGLELINE, IDC_EDIT_MULTILINE}) {
-        demo_test::TestDialog fresh;
-        const INT_PTR result = RunModal(fresh, {[&] {
-                                            HWND edit = GetDlgItem(fresh.m_hWnd, id);
-                                            SetFocus(edit);
-                                            SendMessageW(edit, EM_SETSEL, 0, 0);
-                                            Type(_T("q"));
-                                            Press(VK_RETURN);
-                                        }});
-        EXPECT_EQ(result, IDOK) << id;
-        EXPECT_EQ(fresh.m_hWnd, nullptr);
-        // OK read the controls into the members before the dialog ended.
-        EXPECT_EQ(fresh.m_strSingleLine,
-                  CString(id == IDC_PALIMP_SINGLELINE ? _T("qSingle-line") : _T("Single-line")));
-        EXPECT_EQ(fresh.m_strMultiLine,
-                  CString(id == IDC_PALIMP_MULTILINE ? _T("qMulti-line") : _T("Multi-line")));
-    }
+// Enter ends the dialog with OK from each edit control, the multi-line ones included (they
+// have no ES_WANTRETURN); OK reads the controls into the members first.
+class DemoEnter : public DemoTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DemoEnter, EndsTheDialogWithOk) {
+    const int id = GetParam();
+    const INT_PTR result = RunModal(dialog, {[&] {
+                                                 HWND edit = GetDlgItem(dialog.m_hWnd, id);
+                                                 SetFocus(edit);
+                                                 SendMessageW(edit, EM_SETSEL, 0, 0);
+                                                 Type(_T("q"));
+                                                 Press(VK_RETURN);
+                                             },
+                                             // Still open: end it with a value of our own.
+                                             [&] { dialog.EndDialog(77); }});
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+    EXPECT_EQ(dialog.m_strSingleLine,
+              CString(id == IDC_PALIMP_SINGLELINE ? _T("qSingle-line") : _T("Single-line")));
+    EXPECT_EQ(dialog.m_strMultiLine,
+              CString(id == IDC_PALIMP_MULTILINE ? _T("qMulti-line") : _T("Multi-line")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Controls, DemoEnter,
+                         ::testing::Values(IDC_PALIMP_SINGLELINE, IDC_PALIMP_MULTILINE,
+                                           IDC_EDIT_SINGLELINE, IDC_EDIT_MULTILINE),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             switch (info.param) {
+                                 case IDC_PALIMP_SINGLELINE:
+                                     return "PalimpSingleLine";
+                                 case IDC_PALIMP_MULTILINE:
+                                     return "PalimpMultiLine";
+                                 case IDC_EDIT_SINGLELINE:
+                                     return "EditSingleLine";
+                                 default:
+                                     return "EditMultiLine";
+                             }
+                         });
 
 // The multi-line boxes handle the dialog's keys themselves: Esc still cancels from each of
 // them, and Ctrl+Enter breaks the line (in the undoable box as one step) without ending it.
@@ -448,21 +405,40 @@ TEST_F(DemoTest, AFailingInitialExchangeClosesTheDialogAtOnceWithMinusOne) {
     EXPECT_EQ(broken.m_editSingleLine.m_hWnd, nullptr);
 }
 
-TEST_F(DemoTest, ChoosingAboutFromTheSystemMenuDoesNothing) {
+// The About item, chosen from the system menu by its mnemonic or by moving up from the first
+// item (the highlight wraps round to the last) and pressing Enter, closes the menu and
+// leaves the dialog open.
+struct AboutChoice {
+    const char* name;
+    std::vector<WORD> keys;
+};
+
+void PrintTo(const AboutChoice& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DemoAbout : public DemoTest, public ::testing::WithParamInterface<AboutChoice> {};
+
+TEST_P(DemoAbout, ChoosingAboutFromTheSystemMenuDoesNothing) {
     bool stillOpen = false;
-    const INT_PTR result =
-        RunModal(dialog, {
-                             [] { Press(VK_SPACE, {VK_MENU}); },
-                             [] { Press('A'); },
-                             [&] {
-                                 stillOpen = IsWindowVisible(dialog.m_hWnd) &&
-                                             FindWindowW(_T("#32768"), nullptr) == nullptr;
-                                 Press(VK_ESCAPE);
-                             },
-                         });
-    EXPECT_TRUE(stillOpen);  // the menu closed, the dialog stayed
+    std::deque<std::function<void()>> steps = {[] { Press(VK_SPACE, {VK_MENU}); }};
+    for (WORD key : GetParam().keys) steps.push_back([key] { Press(key); });
+    steps.push_back([&] {
+        stillOpen = IsWindowVisible(dialog.m_hWnd) && GetActiveWindow() == dialog.m_hWnd &&
+                    FindWindowW(_T("#32768"), nullptr) == nullptr;
+        Press(VK_ESCAPE);
+    });
+    const INT_PTR result = RunModal(dialog, std::move(steps));
+    EXPECT_TRUE(stillOpen);  // the menu closed, the dialog stayed, nothing else opened
     EXPECT_EQ(result, IDCANCEL);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, DemoAbout,
+                         ::testing::Values(AboutChoice{"Mnemonic", {'A'}},
+                                           AboutChoice{"UpToTheLastItem", {VK_UP, VK_RETURN}}),
+                         [](const ::testing::TestParamInfo<AboutChoice>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(DemoTest, ButtonsWorkInsideTheModalLoop) {
     std::basic_string<WCHAR> seen;

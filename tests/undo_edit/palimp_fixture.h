@@ -55,9 +55,7 @@ protected:
             if (wParam == MSGF_MENU && m_bUndoItemIsEmUndo && m_bContextMenuPending)
                 RenumberUndoItem(reinterpret_cast<HWND>(lParam));
         }
-        const LRESULT lResult = CPalimp::WindowProc(message, wParam, lParam);
-        if (message == WM_ENTERIDLE && wParam == MSGF_MENU) testhost::OnEnterIdle();
-        return lResult;
+        return CPalimp::WindowProc(message, wParam, lParam);
     }
 
 private:

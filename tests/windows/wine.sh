@@ -5,11 +5,15 @@
 #   wine.sh STATE_DIR start        starts Xvfb and the Wine server (creates the prefix once)
 #   wine.sh STATE_DIR run CMD...   runs CMD (a program.exe and its arguments, or a script
 #                                  that calls wine) on that display and in that prefix
+#   wine.sh STATE_DIR differs CMD...
+#                                  runs CMD as "run" does, for tests that meet a known
+#                                  difference of Wine's: succeeds when CMD fails or crashes,
+#                                  fails when CMD passes (Wine came to agree with Windows)
 #   wine.sh STATE_DIR stop         stops the Wine server and Xvfb
 set -euo pipefail
 
-state=${1:?usage: $0 STATE_DIR start|run|stop}
-action=${2:?usage: $0 STATE_DIR start|run|stop}
+state=${1:?usage: $0 STATE_DIR start|run|differs|stop}
+action=${2:?usage: $0 STATE_DIR start|run|differs|stop}
 shift 2
 mkdir -p "$state"
 state=$(cd "$state" && pwd)
@@ -82,6 +86,15 @@ run)
     *) exec "$@" ;;
     esac
     ;;
+differs)
+    status=0
+    "$0" "$state" run "$@" || status=$?
+    if [ "$status" -eq 0 ]; then
+        echo "PASSES under Wine now: remove its line from wine_differences.txt"
+        exit 1
+    fi
+    echo "fails under Wine as listed (status $status)"
+    ;;
 stop)
     if [ -f "$state/display" ]; then
         DISPLAY=$(cat "$state/display") wineserver -k 2> /dev/null || true
@@ -93,7 +106,7 @@ stop)
     echo "Wine stopped"
     ;;
 *)
-    echo "usage: $0 STATE_DIR start|run|stop"
+    echo "usage: $0 STATE_DIR start|run|differs|stop"
     exit 2
     ;;
 esac
