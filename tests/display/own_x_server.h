@@ -61,8 +61,11 @@ private:
             const int quiet = open("/dev/null", O_WRONLY);  // its notes on taken displays
             if (quiet >= 0) dup2(quiet, 2);
             const std::string fd = std::to_string(fds[1]);
+            // -noreset: the readiness check below is a client too; when it leaves, an X
+            // server would otherwise start afresh, and the test's own connection could
+            // come in just then and fail.
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);

@@ -29,9 +29,11 @@ fail() {
 
 # start_xvfb WIDTHxHEIGHT: a display of our own, on a number the X server chooses (tests
 # may run side by side), exported as DISPLAY once it takes clients. A busy machine can take
-# several seconds to bring it up.
+# several seconds to bring it up. -noreset: an X server starts itself afresh when its last
+# client leaves, so the program connecting just after the readiness check left would now
+# and then find no server to open.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3> "$work/display" > "$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     local display="" n
     for _ in $(seq 600); do
