@@ -1334,8 +1334,15 @@ RECT EditFormatRect(const EditState& state) noexcept {
     return RECT{left, client.top, std::max(left, client.right - state.rightMargin), client.bottom};
 }
 
+// The state kept in the window's first extra bytes (null for a window without them). Read
+// from the window itself rather than through GetWindowLongPtrW: every message to the control
+// asks for it, the questions about its state most of all.
 EditState* EditStateOf(HWND hwnd) noexcept {
-    return reinterpret_cast<EditState*>(GetWindowLongPtrW(hwnd, 0));
+    const Window* window = FindWindowObject(hwnd);
+    if (!window || window->extra.size() < sizeof(LONG_PTR)) return nullptr;
+    LONG_PTR value = 0;
+    std::memcpy(&value, window->extra.data(), sizeof value);
+    return reinterpret_cast<EditState*>(value);
 }
 
 void RegisterEditClass() {
