@@ -7,6 +7,11 @@
 //   palimp_probe placement   prints the dialog's screen rectangle and then the work area of
 //                            its monitor, each as left top right bottom
 //   palimp_probe gone        waits (10 s at most) until the main dialog has gone
+//   palimp_probe menu        waits (5 s at most) until a popup menu is open
+//   palimp_probe nomenu      waits (5 s at most) until no popup menu is open
+//
+// A menu's items cannot be read from here: under Wine a menu handle belongs to the process
+// that made it.
 //
 // Exit status 0 on success, 1 when the dialog or the control is not there.
 #include <fcntl.h>
@@ -49,6 +54,12 @@ bool ReadText(HWND hWnd, std::wstring& text) {
     return true;
 }
 
+// The open popup menu's window, if one is shown.
+HWND OpenMenuWindow() {
+    const HWND menu = ::FindWindowW(L"#32768", nullptr);
+    return menu != nullptr && ::IsWindowVisible(menu) ? menu : nullptr;
+}
+
 HWND Control(const char* id) {
     const HWND dialog = FindDialog();
     return dialog == nullptr ? nullptr : ::GetDlgItem(dialog, std::atoi(id));
@@ -74,6 +85,17 @@ int main(int argc, char** argv) {
             ::Sleep(50);
         }
         std::fprintf(stderr, "the PalimpApp dialog is still there\n");
+        return 1;
+    }
+    if (command == "menu" || command == "nomenu") {
+        for (int i = 0; i < 100; ++i) {
+            const HWND menu = OpenMenuWindow();
+            if (command == "nomenu" && menu == nullptr) return 0;
+            if (command == "menu" && menu != nullptr) return 0;
+            ::Sleep(50);
+        }
+        std::fprintf(stderr,
+                     command == "menu" ? "no popup menu opened\n" : "a popup menu is still open\n");
         return 1;
     }
     if (command == "placement") {
@@ -106,6 +128,8 @@ int main(int argc, char** argv) {
         PrintUtf8(text);
         return 0;
     }
-    std::fprintf(stderr, "usage: palimp_probe wait | gone | text ID | rect ID | placement\n");
+    std::fprintf(
+        stderr,
+        "usage: palimp_probe wait | gone | text ID | rect ID | placement | menu | nomenu\n");
     return 2;
 }

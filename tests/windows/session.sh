@@ -78,6 +78,24 @@ expect_text 1000 "Single-line one tw" "Ctrl+Z undoes the last typed character"
 xdotool key --delay 20 ctrl+y ctrl+y
 expect_text 1000 "Single-line one " "Ctrl+Y twice redoes both"
 
+# The context menu from the keyboard (Shift+F10), twice; each time U chooses Undo, which
+# takes a step back from the control's history: the word deletion, then the last typed
+# character (the edit control's own single-level undo would instead redo its last undo the
+# second time). Redo is not chosen from the menu: Wine's EDIT sends the control only the ids
+# of its own items, and drops the Redo item's. The items the control adds (Redo and the
+# shortcuts) are checked by the program's and the control's tests, because the probe cannot
+# read another process's menu under Wine.
+undo_from_menu() {
+    xdotool key --delay 20 shift+F10
+    wine "$probe" menu || fail "Shift+F10 opened no context menu"
+    xdotool key --delay 20 u
+    wine "$probe" nomenu || fail "choosing Undo left the context menu open"
+}
+undo_from_menu
+expect_text 1000 "Single-line one two" "Undo from the context menu undoes the word deletion"
+undo_from_menu
+expect_text 1000 "Single-line one tw" "Undo from the context menu again undoes the last typed character"
+
 # Alt+S presses "&Set text" (the single-line control), Alt+T "Set &text" (the multi-line
 # one); each replacement is one step that undo takes back.
 xdotool key --delay 20 alt+s
