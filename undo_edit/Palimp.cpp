@@ -708,10 +708,7 @@ bool BackspaceRange(CPalimp::CPalimpCommand* pCommand, int& nStart, int& nEnd, C
 
 // The inserting half of an insertion or a replacement; nullptr for any other command.
 CPalimp::CInsertTextCommand* InsertionOf(CPalimp::CPalimpCommand* pCommand) {
-    if (auto* pInsert = dynamic_cast<CPalimp::CInsertTextCommand*>(pCommand)) return pInsert;
-    if (auto* pReplace = dynamic_cast<CPalimp::CReplaceSelectionCommand*>(pCommand))
-        return pReplace->GetInsertion();
-    return nullptr;
+    return pCommand != nullptr ? pCommand->GetInsertedPart() : nullptr;
 }
 
 bool EndsWithHighSurrogate(const CPalimp::CInsertTextCommand* pInsert) {

@@ -25,6 +25,9 @@ public:
     virtual void Describe(CStep& step, bool bUndone) const = 0;
     // The bytes the command holds: its own size and the blocks of its texts and parts.
     virtual size_t GetHeapBytes() const noexcept = 0;
+    // The inserting half of an insertion (itself) or of a replacement; null for any other
+    // command. Asked once per typed character, so a virtual call rather than a cast.
+    virtual CInsertTextCommand* GetInsertedPart() noexcept { return nullptr; }
     static size_t TextBytes(const CString& text) noexcept {
         const int nAlloc = text.GetAllocLength();
         return nAlloc > 0 ? (static_cast<size_t>(nAlloc) + 1) * sizeof(WCHAR) : 0;
@@ -52,6 +55,7 @@ public:
     void Execute() override;
     void Describe(CStep& step, bool bUndone) const override;
     size_t GetHeapBytes() const noexcept override;
+    CInsertTextCommand* GetInsertedPart() noexcept override { return this; }
 
     const CString& GetText() const noexcept { return m_text; }
     int GetPos() const noexcept { return m_nPos; }
@@ -126,6 +130,8 @@ public:
     void Execute() override;
     void Describe(CStep& step, bool bUndone) const override;
     size_t GetHeapBytes() const noexcept override;
+
+    CInsertTextCommand* GetInsertedPart() noexcept override { return m_pInsert; }
 
     // The insertion half, whose text the control's result may still change.
     CInsertTextCommand* GetInsertion() const noexcept { return m_pInsert; }
