@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Palimp.h"
+#include "bench_window.h"
 #include "heap_count.h"
 
 // Heap accounting: every allocation of the process goes through here, and the bytes that are live
@@ -95,19 +96,8 @@ class Control {
 public:
     Control(const std::u16string& text, bool bPalimp,
             DWORD dwEditStyle = ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL, int nCaret = -1) {
-        WNDCLASSEXW wc = {};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = ::DefWindowProcW;
-        wc.lpszClassName = _T("PalimpBenchParent");
-        WNDCLASSEXW registered = {};
-        registered.cbSize = sizeof(registered);
-        if (!::GetClassInfoExW(NULL, wc.lpszClassName, &registered)) ::RegisterClassExW(&wc);
-        m_hParent = ::CreateWindowExW(0, _T("PalimpBenchParent"), _T("bench"),
-                                      WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, NULL, NULL,
-                                      NULL, NULL);
-        m_hEdit =
-            ::CreateWindowExW(0, _T("Edit"), text.c_str(), WS_CHILD | WS_VISIBLE | dwEditStyle, 0,
-                              0, 600, 400, m_hParent, NULL, NULL, NULL);
+        m_hParent = bench_window::CreateParent();
+        m_hEdit = bench_window::CreateEdit(m_hParent, text.c_str(), dwEditStyle);
         ::SendMessageW(m_hEdit, EM_LIMITTEXT, 0, 0);
         if (bPalimp) {
             m_pPalimp = std::make_unique<CPalimp>();

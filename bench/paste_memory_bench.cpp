@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Palimp.h"
+#include "bench_window.h"
 #include "heap_count.h"
 
 namespace {
@@ -54,20 +55,10 @@ void BM_PastePeakHeap(benchmark::State& state) {
     double dRatio = 0;
     size_t nPasted = 0;
     for (auto _ : state) {
-        WNDCLASSEXW wc = {};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = ::DefWindowProcW;
-        wc.lpszClassName = _T("PalimpPasteBenchParent");
-        WNDCLASSEXW registered = {};
-        registered.cbSize = sizeof(registered);
-        if (!::GetClassInfoExW(NULL, wc.lpszClassName, &registered)) ::RegisterClassExW(&wc);
-        HWND hParent =
-            ::CreateWindowExW(0, wc.lpszClassName, _T("bench"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
-                              0, 640, 480, NULL, NULL, NULL, NULL);
+        HWND hParent = bench_window::CreateParent();
         const DWORD dwStyle =
             bMultiLine ? ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL : ES_AUTOHSCROLL;
-        HWND hEdit = ::CreateWindowExW(0, _T("Edit"), _T(""), WS_CHILD | WS_VISIBLE | dwStyle, 0, 0,
-                                       600, 400, hParent, NULL, NULL, NULL);
+        HWND hEdit = bench_window::CreateEdit(hParent, _T(""), dwStyle);
         ::SendMessageW(hEdit, EM_LIMITTEXT, 0, 0);
         std::unique_ptr<CPalimp> pPalimp;
         if (bPalimp) {

@@ -38,6 +38,18 @@ private:
     HGLOBAL m_hMem;
 };
 
+// Converts text in place as an ES_UPPERCASE or ES_LOWERCASE control converts what it takes in.
+void ConvertToCaseStyle(CString& text, DWORD dwStyle) {
+    const int nLength = text.GetLength();
+    if ((dwStyle & (ES_UPPERCASE | ES_LOWERCASE)) == 0 || nLength == 0) return;
+    LPWSTR pBuffer = text.GetBuffer(nLength);
+    if ((dwStyle & ES_UPPERCASE) != 0)
+        ::CharUpperBuffW(pBuffer, static_cast<DWORD>(nLength));
+    else
+        ::CharLowerBuffW(pBuffer, static_cast<DWORD>(nLength));
+    text.ReleaseBuffer(nLength);
+}
+
 }  // namespace
 
 CPalimp::CPalimp() : m_bContextMenuPending(false) {}
@@ -586,16 +598,7 @@ bool CPalimp::HasCaseStyle() const {
 
 CString CPalimp::AdjustInsertedText(const CString& text, bool bCutToRoom, LONGLONG nRoom) {
     CString result(text);
-    const DWORD dwStyle = GetStyle();
-    if ((dwStyle & (ES_UPPERCASE | ES_LOWERCASE)) != 0 && !result.IsEmpty()) {
-        const int nLength = result.GetLength();
-        LPWSTR pBuffer = result.GetBuffer(nLength);
-        if ((dwStyle & ES_UPPERCASE) != 0)
-            ::CharUpperBuffW(pBuffer, static_cast<DWORD>(nLength));
-        else
-            ::CharLowerBuffW(pBuffer, static_cast<DWORD>(nLength));
-        result.ReleaseBuffer(nLength);
-    }
+    ConvertToCaseStyle(result, GetStyle());
     if (nRoom >= result.GetLength()) return result;
     if (!bCutToRoom || nRoom <= 0) return CString();
     return result.Left(static_cast<int>(nRoom));
@@ -644,14 +647,7 @@ bool CPalimp::ReadPasteText(CString& text, LONGLONG nRoom) {
     if (nLength > nRoom) nLength = static_cast<int>(nRoom);
     text = CString(pData, nLength);
     const DWORD dwStyle = GetStyle();
-    if ((dwStyle & (ES_UPPERCASE | ES_LOWERCASE)) != 0 && nLength > 0) {
-        LPWSTR pBuffer = text.GetBuffer(nLength);
-        if ((dwStyle & ES_UPPERCASE) != 0)
-            ::CharUpperBuffW(pBuffer, static_cast<DWORD>(nLength));
-        else
-            ::CharLowerBuffW(pBuffer, static_cast<DWORD>(nLength));
-        text.ReleaseBuffer(nLength);
-    }
+    ConvertToCaseStyle(text, dwStyle);
     if ((dwStyle & ES_READONLY) != 0) text.Empty();
     return true;
 }
