@@ -6,6 +6,7 @@
 // the EDIT control.
 #include "PalimpCommands.h"
 
+#include <cstring>
 #include <utility>
 
 IMPLEMENT_DYNAMIC(CPalimp, CEdit)
@@ -282,7 +283,7 @@ LRESULT CPalimp::OnKeyDown(WPARAM wParam, LPARAM lParam) {
     // WM_PASTE records there, one that pastes within the key-down records here. Every other key
     // is watched for a change it should not make.
     if (nVirtKey == VK_DELETE) {
-        PrepareDeletion(change, false);
+        PrepareDeletion(change, false, IsKeyDown(VK_SHIFT));
     } else if (nVirtKey == VK_INSERT && IsKeyDown(VK_SHIFT)) {
         CString text;
         CaptureSelection(change);
@@ -450,7 +451,9 @@ void CPalimp::FinishChange(CChange& change, bool bChanged, unsigned long nGenera
             m_history.EndPending(pCommand, true);
             return;
         }
-        if (nRemoved <= 0 || nCaret < 0 || nCaret + nRemoved > change.oldText.GetLength()) {
+        // Only a range inside the text read before can be described; any other deletion (one
+        // that neither the EDIT control's keys nor its messages make) empties the history.
+        if (nRemoved <= 0 || nCaret < 0 || !change.before.Holds(nCaret, nCaret + nRemoved)) {
             drop();
             m_history.Clear();
             return;
@@ -458,7 +461,7 @@ void CPalimp::FinishChange(CChange& change, bool bChanged, unsigned long nGenera
         const RestoreSelection restore = change.nStart != change.nEnd ? RestoreSelected
                                          : change.bBackward           ? RestoreCaretAtEnd
                                                                       : RestoreCaretAtStart;
-        CPalimpCommand* pActual = BuildDeletion(change.oldText, nCaret, nCaret + nRemoved, restore);
+        CPalimpCommand* pActual = BuildDeletion(change.before, nCaret, nCaret + nRemoved, restore);
         if (pCommand != nullptr) {
             m_history.ReplaceCommand(pCommand, pActual);
             m_history.EndPending(pActual, true);
@@ -509,52 +512,114 @@ bool IsLowSurrogate(WCHAR ch) {
 
 // Builds the command for what Backspace (bBackward) or Delete is expected to delete: the
 // selection, a CR LF pair wholly on that side of the caret in a multi-line control, a surrogate
-// pair wholly on that side (one character), or one unit; nothing at the edge of the text. The whole
-// text is kept, so that a deletion of another range is still recorded as it happened.
-void CPalimp::PrepareDeletion(CChange& change, bool bBackward) {
+// pair wholly on that side (one character), or one unit; nothing at the edge of the text. The text
+// around the range is kept (its row, or the whole text when the units that decide the range do not
+// all lie in one row), so that a deletion of another range within it is still recorded as it
+// happened. bAlsoBefore: the two units before the caret are to be kept too, for a Delete that some
+// EDIT controls carry out as a Backspace (Shift+Delete with nothing selected).
+void CPalimp::PrepareDeletion(CChange& change, bool bBackward, bool bAlsoBefore) {
     change.kind = CChange::Deletion;
     change.bBackward = bBackward;
-    GetWindowText(change.oldText);
     GetSelection(change.nStart, change.nEnd);
-    const int nLength = change.oldText.GetLength();
+    const int nLength = TextLength();
     change.nLength = nLength;
     int nStart = change.nStart < 0 ? 0 : (change.nStart > nLength ? nLength : change.nStart);
     int nEnd = change.nEnd < nStart ? nStart : (change.nEnd > nLength ? nLength : change.nEnd);
-    RestoreSelection restore = RestoreSelected;
-    if (nStart == nEnd) {
-        const CString& text = change.oldText;
-        if (bBackward) {
-            if (nStart <= 0) return;
-            nStart -= 1;
-            const bool bLineBreak =
-                IsMultiLine() && nStart >= 1 && text[nStart - 1] == '\r' && text[nStart] == '\n';
-            const bool bPair =
-                nStart >= 1 && IsHighSurrogate(text[nStart - 1]) && IsLowSurrogate(text[nStart]);
-            if (bLineBreak || bPair) nStart -= 1;
-            restore = RestoreCaretAtEnd;
-        } else {
-            if (nEnd >= nLength) return;
-            nEnd += 1;
-            const bool bLineBreak =
-                IsMultiLine() && nEnd < nLength && text[nEnd - 1] == '\r' && text[nEnd] == '\n';
-            const bool bPair =
-                nEnd < nLength && IsHighSurrogate(text[nEnd - 1]) && IsLowSurrogate(text[nEnd]);
-            if (bLineBreak || bPair) nEnd += 1;
-            restore = RestoreCaretAtStart;
+    CTextPiece& before = change.before;
+    if (nStart != nEnd) {
+        ReadTextAround(nStart, nEnd, before);
+        if (!before.Holds(nStart, nEnd)) return;  // a text shorter than its length said
+        change.nExpectedStart = nStart;
+        change.nExpected = nEnd - nStart;
+        change.pCommand = BuildDeletion(before, nStart, nEnd, RestoreSelected);
+        return;
+    }
+    // The unit next to the caret decides what goes, and the one beyond it when the first may
+    // end a CR LF pair or a surrogate pair.
+    const bool bMultiLine = IsMultiLine();
+    const int nCaret = nStart;
+    const int nBefore = nCaret >= 2 ? nCaret - 2 : 0;
+    if (bBackward ? nCaret <= 0 : nCaret >= nLength) {
+        // Nothing to delete on that side.
+        if (bAlsoBefore && nCaret > 0) ReadTextAround(nBefore, nCaret, before);
+        return;
+    }
+    if (bBackward) {
+        const int nUnit = nCaret - 1;
+        ReadTextAround(nUnit, nCaret, before);
+        if (!before.Holds(nUnit, nCaret)) return;
+        const WCHAR ch = before.At(nUnit);
+        const bool bMayJoin = nUnit >= 1 && ((bMultiLine && ch == '\n') || IsLowSurrogate(ch));
+        if (bMayJoin && !before.Holds(nUnit - 1, nUnit)) ReadWholeText(before);
+        nStart = nUnit;
+        if (bMayJoin && before.Holds(nUnit - 1, nCaret)) {
+            const WCHAR chBefore = before.At(nUnit - 1);
+            if ((bMultiLine && chBefore == '\r' && ch == '\n') ||
+                (IsHighSurrogate(chBefore) && IsLowSurrogate(ch)))
+                nStart -= 1;
+        }
+    } else {
+        ReadTextAround(bAlsoBefore ? nBefore : nCaret, nCaret + 1, before);
+        if (!before.Holds(nCaret, nCaret + 1)) return;
+        const WCHAR ch = before.At(nCaret);
+        const bool bMayJoin =
+            nCaret + 1 < nLength && ((bMultiLine && ch == '\r') || IsHighSurrogate(ch));
+        if (bMayJoin && !before.Holds(nCaret + 1, nCaret + 2)) ReadWholeText(before);
+        nEnd = nCaret + 1;
+        if (bMayJoin && before.Holds(nCaret, nCaret + 2)) {
+            const WCHAR chAfter = before.At(nCaret + 1);
+            if ((bMultiLine && ch == '\r' && chAfter == '\n') ||
+                (IsHighSurrogate(ch) && IsLowSurrogate(chAfter)))
+                nEnd += 1;
         }
     }
     change.nExpectedStart = nStart;
     change.nExpected = nEnd - nStart;
-    change.pCommand = BuildDeletion(change.oldText, nStart, nEnd, restore);
+    change.pCommand =
+        BuildDeletion(before, nStart, nEnd, bBackward ? RestoreCaretAtEnd : RestoreCaretAtStart);
 }
 
-CPalimp::CPalimpCommand* CPalimp::BuildDeletion(const CString& oldText, int nStart, int nEnd,
+CPalimp::CPalimpCommand* CPalimp::BuildDeletion(const CTextPiece& before, int nStart, int nEnd,
                                                 RestoreSelection restore) {
     if (nEnd - nStart == 1 && restore != RestoreSelected)
-        return new CDeleteCharacterCommand(this, oldText[nStart], nStart,
+        return new CDeleteCharacterCommand(this, before.At(nStart), nStart,
                                            restore == RestoreCaretAtEnd);
-    return new CDeleteSelectionCommand(this, nStart, nEnd, oldText.Mid(nStart, nEnd - nStart),
-                                       restore);
+    return new CDeleteSelectionCommand(
+        this, nStart, nEnd, before.text.Mid(nStart - before.nStart, nEnd - nStart), restore);
+}
+
+bool CPalimp::ReadRow(int nFirst, int nLast, CTextPiece& piece) {
+    if (nFirst < 0 || nLast <= nFirst || !IsMultiLine()) return false;
+    const LRESULT nRow = DefWindowProc(EM_LINEFROMCHAR, static_cast<WPARAM>(nFirst), 0);
+    if (nRow < 0) return false;
+    const LRESULT nRowStart = DefWindowProc(EM_LINEINDEX, static_cast<WPARAM>(nRow), 0);
+    if (nRowStart < 0 || nRowStart > nFirst) return false;
+    const LRESULT nRowLength = DefWindowProc(EM_LINELENGTH, static_cast<WPARAM>(nRowStart), 0);
+    // EM_GETLINE's buffer gives its size in a WORD.
+    if (nRowLength <= 0 || nRowLength > 0xFFFF || nRowStart + nRowLength < nLast) return false;
+    CString row;
+    LPWSTR pBuffer = row.GetBuffer(static_cast<int>(nRowLength));
+    const WORD wSize = static_cast<WORD>(nRowLength);
+    std::memcpy(pBuffer, &wSize, sizeof(wSize));
+    LRESULT nCopied =
+        DefWindowProc(EM_GETLINE, static_cast<WPARAM>(nRow), reinterpret_cast<LPARAM>(pBuffer));
+    if (nCopied < 0) nCopied = 0;
+    if (nCopied > nRowLength) nCopied = nRowLength;
+    row.ReleaseBuffer(static_cast<int>(nCopied));
+    // Only what the row gave is known text.
+    if (nRowStart + nCopied < nLast) return false;
+    piece.text = std::move(row);
+    piece.nStart = static_cast<int>(nRowStart);
+    return true;
+}
+
+void CPalimp::ReadTextAround(int nFirst, int nLast, CTextPiece& piece) {
+    if (!ReadRow(nFirst, nLast, piece)) ReadWholeText(piece);
+}
+
+void CPalimp::ReadWholeText(CTextPiece& piece) {
+    GetWindowText(piece.text);
+    piece.nStart = 0;
 }
 
 // The text that the EDIT control inserts for a typed character, as far as it can be told

@@ -310,6 +310,25 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Units of the text read from nStart on: the row that a change lies in, as EM_GETLINE
+    // gives it, or the whole text (nStart 0).
+    struct CTextPiece {
+        CString text;
+        int nStart = 0;
+        // Whether the units from nFrom up to nTo (excluded) were read.
+        bool Holds(int nFrom, int nTo) const noexcept {
+            return nFrom >= nStart && nTo <= nStart + text.GetLength();
+        }
+        WCHAR At(int nPos) const { return text[nPos - nStart]; }
+    };
+    // Reads the row that holds the units from nFirst up to nLast (excluded), when they lie in
+    // one row of a multi-line control and that row fits one EM_GETLINE; false otherwise, and
+    // then the piece is left as it was.
+    bool ReadRow(int nFirst, int nLast, CTextPiece& piece);
+    // That row, or else the whole text.
+    void ReadTextAround(int nFirst, int nLast, CTextPiece& piece);
+    void ReadWholeText(CTextPiece& piece);
+
     // What a message that changes the text is expected to do, built before default
     // processing and checked after it (see RunRecorded).
     struct CChange {
@@ -328,7 +347,8 @@ private:
         bool bBackward = false;  // Deletion: a Backspace (the caret goes to the range's end)
         bool bReadBack = false;  // Insertion: read the inserted text back in every case
         int nExpectedStart = 0;  // Deletion: where the expected range starts
-        CString oldText;         // Deletion: the whole text before
+        // Deletion: the text before around the expected range (its row, or the whole text).
+        CTextPiece before;
         CInsertTextCommand* pInsert = nullptr;  // Insertion: the command's inserting half
         // Set by changes that start while this one's default processing runs: whether the
         // text had already changed then (a parent answering the change notification) or not
@@ -345,8 +365,8 @@ private:
     LRESULT RunRecorded(UINT message, WPARAM wParam, LPARAM lParam, CChange& change);
     void FinishChange(CChange& change, bool bChanged, unsigned long nGeneration);
     void PrepareInsertion(CChange& change, CString& text, bool bReadBack);
-    void PrepareDeletion(CChange& change, bool bBackward);
-    CPalimpCommand* BuildDeletion(const CString& oldText, int nStart, int nEnd,
+    void PrepareDeletion(CChange& change, bool bBackward, bool bAlsoBefore = false);
+    CPalimpCommand* BuildDeletion(const CTextPiece& before, int nStart, int nEnd,
                                   RestoreSelection restore);
     LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
     LRESULT RunTextSet(UINT message, WPARAM wParam, LPARAM lParam);
@@ -368,9 +388,11 @@ private:
     // The Ctrl shortcuts that the window procedure carries out itself at their key-down.
     bool IsOwnShortcut(UINT nVirtKey) const;
 
+    // The selected text, read from its row when the selection lies in one, else from the
+    // whole text.
+    CString GetSelectedText();
     // Text operations: each reads the whole window text and writes it back whole with
     // WM_SETTEXT, marked as the control's own write. None of them sets the selection.
-    CString GetSelectedText();
     void InsertText(const CString& text, int nPos);
     void InsertChar(WCHAR ch, int nPos);
     void DeleteText(int nPos, int nCount);
@@ -395,6 +417,10 @@ private:
     // Word searches and character classes.
     void SelectToPreviousWordStart(int nPos, int nAnchor);
     void SelectToNextWordStart(int nPos, int nAnchor);
+    // The searches themselves, over a piece of a text of nLength units; -1 when they would need a
+    // unit the piece does not hold.
+    static int PreviousWordStart(const CTextPiece& piece, int nPos, int nLength);
+    static int NextWordStart(const CTextPiece& piece, int nPos, int nLength);
     static int GetCharClass(WCHAR ch);
     static bool IsSpaceChar(WCHAR ch);
     static bool IsPunctChar(WCHAR ch);

@@ -137,38 +137,91 @@ void CPalimp::DeleteToTextEnd() {
     DeleteSelectedRange(RestoreCaretAtStart, nStart, nEnd);
 }
 
-// Selects from the start of the word before nPos to nAnchor: the white space right before nPos goes
-// with the word before it. nPos is taken into 1 to the text's length.
-void CPalimp::SelectToPreviousWordStart(int nPos, int nAnchor) {
-    CString text;
-    GetWindowText(text);
-    const int nLength = text.GetLength();
+namespace {
+
+// The word searches run over a piece of the text: the units from nStart to nEnd (excluded) of a
+// text of nLength units. Each answers -1 when it would need a unit outside the piece.
+struct CSearchPiece {
+    LPCWSTR pText;
+    int nStart;
+    int nEnd;
+    int nLength;
+    bool Holds(int nPos) const noexcept { return nPos >= nStart && nPos < nEnd; }
+    WCHAR At(int nPos) const noexcept { return pText[nPos - nStart]; }
+};
+
+}  // namespace
+
+// The start of the word before nPos (the white space right before nPos goes with the word before
+// it); nPos is taken into 1 to the text's length.
+int CPalimp::PreviousWordStart(const CTextPiece& piece, int nPos, int nLength) {
+    const CSearchPiece text{piece.text, piece.nStart, piece.nStart + piece.text.GetLength(),
+                            nLength};
     if (nPos > nLength) nPos = nLength;
     int i = nPos - 1;
     if (i < 0) i = 0;
-    if (nLength > 0) {
-        while (i > 0 && GetCharClass(text[i]) == CharClassSpace) --i;
-        const int nClass = GetCharClass(text[i]);
-        while (i > 0 && GetCharClass(text[i - 1]) == nClass) --i;
+    if (nLength == 0) return i;
+    if (!text.Holds(i)) return -1;
+    while (i > 0 && GetCharClass(text.At(i)) == CharClassSpace) {
+        if (!text.Holds(i - 1)) return -1;
+        --i;
+    }
+    const int nClass = GetCharClass(text.At(i));
+    while (i > 0) {
+        if (!text.Holds(i - 1)) return -1;
+        if (GetCharClass(text.At(i - 1)) != nClass) break;
+        --i;
+    }
+    return i;
+}
+
+// The start of the word after the run under nPos: the run goes with the white space after it; a
+// run of white space goes alone. nPos is taken into 0 to the text's length.
+int CPalimp::NextWordStart(const CTextPiece& piece, int nPos, int nLength) {
+    const CSearchPiece text{piece.text, piece.nStart, piece.nStart + piece.text.GetLength(),
+                            nLength};
+    if (nPos < 0) nPos = 0;
+    if (nPos >= nLength) return nLength;
+    if (!text.Holds(nPos)) return -1;
+    const int nClass = GetCharClass(text.At(nPos));
+    int i = nPos + 1;
+    for (; i < nLength; ++i) {
+        if (!text.Holds(i)) return -1;
+        if (GetCharClass(text.At(i)) != nClass) break;
+    }
+    for (; i < nLength; ++i) {
+        if (!text.Holds(i)) return -1;
+        if (GetCharClass(text.At(i)) != CharClassSpace) break;
+    }
+    return i;
+}
+
+// Selects from the start of the word before nPos to nAnchor. The search reads the row of the unit
+// before nPos, and the whole text only when the word reaches past that row's start.
+void CPalimp::SelectToPreviousWordStart(int nPos, int nAnchor) {
+    const int nLength = TextLength();
+    const int nUnit = (nPos > nLength ? nLength : nPos) - 1;
+    CTextPiece piece;
+    int i = ReadRow(nUnit, nUnit + 1, piece) ? PreviousWordStart(piece, nPos, nLength) : -1;
+    if (i < 0) {
+        ReadWholeText(piece);
+        i = PreviousWordStart(piece, nPos, piece.text.GetLength());
+        if (i < 0) i = 0;
     }
     SendMessage(EM_SETSEL, static_cast<WPARAM>(i), static_cast<LPARAM>(nAnchor));
 }
 
-// Selects from nAnchor to the start of the word after the run under nPos: the run goes with the
-// white space after it; a run of white space goes alone. nPos is taken into 0 to the text's length.
+// Selects from nAnchor to the start of the word after the run under nPos. The search reads the row
+// of the unit at nPos, and the whole text only when the run or its white space reaches that row's
+// end.
 void CPalimp::SelectToNextWordStart(int nPos, int nAnchor) {
-    CString text;
-    GetWindowText(text);
-    const int nLength = text.GetLength();
-    if (nPos < 0) nPos = 0;
-    int i = nPos;
-    if (nPos < nLength) {
-        const int nClass = GetCharClass(text[nPos]);
-        i = nPos + 1;
-        while (i < nLength && GetCharClass(text[i]) == nClass) ++i;
-        while (i < nLength && GetCharClass(text[i]) == CharClassSpace) ++i;
-    } else {
-        i = nLength;
+    const int nLength = TextLength();
+    CTextPiece piece;
+    int i = ReadRow(nPos, nPos + 1, piece) ? NextWordStart(piece, nPos, nLength) : -1;
+    if (i < 0) {
+        ReadWholeText(piece);
+        i = NextWordStart(piece, nPos, piece.text.GetLength());
+        if (i < 0) i = 0;
     }
     SendMessage(EM_SETSEL, static_cast<WPARAM>(nAnchor), static_cast<LPARAM>(i));
 }

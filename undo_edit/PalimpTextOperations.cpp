@@ -1,19 +1,23 @@
 // The text operations of CPalimp. Each reads the whole window text into a string, edits the string
 // and writes the whole text back with WM_SETTEXT, marked as the control's own write so that it is
-// not recorded again. Positions and counts are clamped
-// to the text; none of the operations sets the selection.
+// not recorded again. Positions and counts are clamped to the text; none of the operations sets
+// the selection. Reading the selected text needs only the selection's row.
 #include "Palimp.h"
 
-// The selected text, clamped to the window text.
+// The selected text, clamped to the window text: from the selection's row when it lies in one,
+// else from the whole text.
 CString CPalimp::GetSelectedText() {
-    CString text;
-    GetWindowText(text);
     int nStart = 0;
     int nEnd = 0;
     GetSelection(nStart, nEnd);
     if (nStart < 0) nStart = 0;
+    if (nEnd <= nStart) return CString();
+    CTextPiece piece;
+    if (ReadRow(nStart, nEnd, piece)) return piece.text.Mid(nStart - piece.nStart, nEnd - nStart);
+    ReadWholeText(piece);
+    const CString& text = piece.text;
     int nLength = nEnd - nStart;
-    if (nLength < 0 || nStart >= text.GetLength()) return CString();
+    if (nStart >= text.GetLength()) return CString();
     if (nLength > text.GetLength() - nStart) nLength = text.GetLength() - nStart;
     return text.Mid(nStart, nLength);
 }
