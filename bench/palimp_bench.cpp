@@ -3,6 +3,8 @@
 //   - typing one character into the middle of a 10 KB text, at the end of one 100 KB line and at
 //     the end of a 10 KB single-line control, CPalimp and plain EDIT;
 //   - typing at the end and at the start of a 100 KB paragraph that the control wraps;
+//   - Backspace inside a row in the middle of 1 MB and 10 MB, and one character typed over a
+//     selected word there in 1 MB, CPalimp and plain EDIT;
 //   - pasting 1 MB and undoing the paste;
 //   - one undo and one redo step on texts of 1 KB, 100 KB, 1 MB and 10 MB, and one memcpy of the
 //     same text (the cost of a step should grow linearly with the text);
@@ -214,6 +216,67 @@ void BM_UndoRedoStep(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// Deleting keys and typing over a selection in the middle of a multi-line text of nBytes, where the
+// change lies inside one row: each key works in a row near the middle (the rows taken in turn on
+// either side of it, so that the text moved behind the change is half the text on average), a few
+// keys a row, and the control is made again when the rows near the middle are used up.
+enum class RowEdit {
+    Backspace,    // Backspace from the middle of the row
+    TypeOverWord  // a five-unit word selected, then one character typed over it
+};
+
+void EditInsideRows(benchmark::State& state, bool bPalimp, RowEdit edit) {
+    const std::u16string text = MakeText(static_cast<size_t>(state.range(0)));
+    const int nRows = static_cast<int>(text.size() / 64);
+    const int nKeysPerRow = 8;  // at most 40 of a row's 62 letters go
+    std::unique_ptr<Control> control;
+    int nUsedRows = nRows;  // no control yet
+    int nKeys = nKeysPerRow;
+    int nPos = 0;
+    for (auto _ : state) {
+        if (nKeys == nKeysPerRow) {
+            state.PauseTiming();
+            if (nUsedRows >= nRows / 2) {
+                control.reset();
+                control = std::make_unique<Control>(text, bPalimp);
+                nUsedRows = 0;
+            }
+            const int nRow = nRows / 2 + (nUsedRows % 2 == 0 ? nUsedRows / 2 : -1 - nUsedRows / 2);
+            ++nUsedRows;
+            const int nRowStart = static_cast<int>(
+                ::SendMessageW(control->Edit(), EM_LINEINDEX, static_cast<WPARAM>(nRow), 0));
+            nPos = nRowStart + (edit == RowEdit::Backspace ? 40 : 2);
+            ::SendMessageW(control->Edit(), EM_SETSEL, static_cast<WPARAM>(nPos), nPos);
+            nKeys = 0;
+            state.ResumeTiming();
+        }
+        if (edit == RowEdit::Backspace) {
+            ::SendMessageW(control->Edit(), WM_CHAR, VK_BACK, 1);
+        } else {
+            ::SendMessageW(control->Edit(), EM_SETSEL, static_cast<WPARAM>(nPos), nPos + 5);
+            ::SendMessageW(control->Edit(), WM_CHAR, u'x', 1);
+            ++nPos;
+        }
+        ++nKeys;
+    }
+}
+
+// Backspace in the middle of 1 MB and 10 MB.
+void BM_BackspaceInRow_Palimp(benchmark::State& state) {
+    EditInsideRows(state, true, RowEdit::Backspace);
+}
+void BM_BackspaceInRow_PlainEdit(benchmark::State& state) {
+    EditInsideRows(state, false, RowEdit::Backspace);
+}
+
+// One character typed over a selected word in the middle of 1 MB (the selection included).
+void BM_TypeOverWord_Palimp(benchmark::State& state) {
+    EditInsideRows(state, true, RowEdit::TypeOverWord);
+}
+void BM_TypeOverWord_PlainEdit(benchmark::State& state) {
+    EditInsideRows(state, false, RowEdit::TypeOverWord);
+}
+
 // Puts a text on the clipboard as CF_UNICODETEXT.
 void PutOnClipboard(HWND hOwner, const std::u16string& text) {
     ::OpenClipboard(hOwner);
@@ -284,6 +347,10 @@ BENCHMARK(BM_UndoRedoStep)
     ->Arg(1 << 20)
     ->Arg(10 << 20)
     ->Complexity(benchmark::oN);
+BENCHMARK(BM_BackspaceInRow_Palimp)->Arg(1 << 20)->Arg(10 << 20);
+BENCHMARK(BM_BackspaceInRow_PlainEdit)->Arg(1 << 20)->Arg(10 << 20);
+BENCHMARK(BM_TypeOverWord_Palimp)->Arg(1 << 20);
+BENCHMARK(BM_TypeOverWord_PlainEdit)->Arg(1 << 20);
 BENCHMARK(BM_PasteAndUndo)->Arg(1 << 20);
 BENCHMARK(BM_MemcpyText)
     ->Arg(1 << 10)

@@ -11,7 +11,8 @@ import json
 import subprocess
 import sys
 
-FILTER = "TypeCharacter|TypeAt|UndoRedoStep/(1048576|10485760)|PasteAndUndo|Memcpy|HeapBytes"
+FILTER = ("TypeCharacter|TypeAt|UndoRedoStep/(1048576|10485760)|PasteAndUndo|Memcpy|HeapBytes|"
+          "BackspaceInRow|TypeOverWord")
 
 
 def main():
@@ -62,6 +63,16 @@ def main():
          f"memcpy {t(f'BM_MemcpyText/{10 * kb * kb}') / t(f'BM_MemcpyText/{kb * kb}'):.1f}"),
         ("7", "heap per recorded one-character command (bytes)",
          counters.get("BM_HeapBytesPerCommand/iterations:1", float("nan")), "≤ 48", ""),
+        ("8", "Backspace inside a row in the middle of 1 MB, CPalimp ÷ plain EDIT",
+         t(f"BM_BackspaceInRow_Palimp/{kb * kb}") / t(f"BM_BackspaceInRow_PlainEdit/{kb * kb}"),
+         "—", f"CPalimp ÷ memcpy {t(f'BM_BackspaceInRow_Palimp/{kb * kb}') / t(f'BM_MemcpyText/{kb * kb}'):.2f}"),
+        ("9", "the same in 10 MB, CPalimp ÷ plain EDIT",
+         t(f"BM_BackspaceInRow_Palimp/{10 * kb * kb}")
+         / t(f"BM_BackspaceInRow_PlainEdit/{10 * kb * kb}"),
+         "—", f"CPalimp ÷ memcpy {t(f'BM_BackspaceInRow_Palimp/{10 * kb * kb}') / t(f'BM_MemcpyText/{10 * kb * kb}'):.2f}"),
+        ("10", "type one character over a selected word in the middle of 1 MB, CPalimp ÷ plain EDIT",
+         t(f"BM_TypeOverWord_Palimp/{kb * kb}") / t(f"BM_TypeOverWord_PlainEdit/{kb * kb}"),
+         "—", f"CPalimp ÷ memcpy {t(f'BM_TypeOverWord_Palimp/{kb * kb}') / t(f'BM_MemcpyText/{kb * kb}'):.2f}"),
     ]
     print("| # | workload | measured | goal | for comparison |")
     print("|---|---|---|---|---|")
