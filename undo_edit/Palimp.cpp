@@ -421,16 +421,20 @@ void CPalimp::FinishChange(CChange& change, bool bChanged, unsigned long nGenera
                 m_history.EndPending(pCommand, true);
                 return;
             }
-            CString text;
-            GetWindowText(text);
-            if (change.nStart + nInserted > text.GetLength() ||
-                (pCommand != nullptr && change.pInsert == nullptr) ||
+            // The inserted text is read back from its row, or from the whole text when it
+            // does not lie in one row.
+            CTextPiece after;
+            if (nInserted > 0) ReadTextAround(change.nStart, change.nStart + nInserted, after);
+            const bool bRead = nInserted > 0 ? after.Holds(change.nStart, change.nStart + nInserted)
+                                             : change.nStart <= nLength;
+            if (!bRead || (pCommand != nullptr && change.pInsert == nullptr) ||
                 (pCommand == nullptr && change.nStart != change.nEnd)) {
                 drop();
                 m_history.Clear();
                 return;
             }
-            CString inserted = text.Mid(change.nStart, nInserted);
+            CString inserted =
+                nInserted > 0 ? after.text.Mid(change.nStart - after.nStart, nInserted) : CString();
             if (pCommand != nullptr) {
                 const size_t nOldBytes = pCommand->GetHeapBytes();
                 change.pInsert->SetText(inserted);

@@ -1,12 +1,12 @@
-// The deleting keys, cutting, clearing and typing over a selection read only the row the change
-// lies in (EM_GETLINE) and fall back to the whole text where what they need lies outside that
-// row: at a hard line break, a selection over several rows, a word that reaches past its row, a
-// row longer than one EM_GETLINE read, a single-line control. Each case checks the recorded step
-// through undo and redo (text and selection) and how often the whole text was read (WM_GETTEXT
-// reaching the EDIT control), so that a common case that starts reading the whole text again, or a
-// fallback that is missed, shows. An EDIT control below CPalimp that deletes something other than
-// expected is recorded as it happened when the range lies in what was read, and empties the history
-// otherwise.
+// The deleting keys, cutting, clearing, typing over a selection and reading back what a
+// case-converting control inserted read only the row the change lies in (EM_GETLINE) and fall back
+// to the whole text where what they need lies outside that row: at a hard line break, a selection
+// over several rows, a word that reaches past its row, a row longer than one EM_GETLINE read, a
+// single-line control. Each case checks the recorded step through undo and redo (text and
+// selection) and how often the whole text was read (WM_GETTEXT reaching the EDIT control), so that
+// a common case that starts reading the whole text again, or a fallback that is missed, shows. An
+// EDIT control below CPalimp that deletes something other than expected is recorded as it happened
+// when the range lies in what was read, and empties the history otherwise.
 #include "palimp_fixture.h"
 
 #include <vector>
@@ -75,7 +75,16 @@ Oddity RowReadFixture::s_oddity = Oddity::None;
 int RowReadFixture::s_nOddStart = 0;
 int RowReadFixture::s_nOddEnd = 0;
 
-enum class Action { Backspace, Delete, CtrlBackspace, CtrlDelete, TypeX, Cut, Clear };
+enum class Action {
+    Backspace,
+    Delete,
+    CtrlBackspace,
+    CtrlDelete,
+    TypeX,
+    TypeLineBreak,
+    Cut,
+    Clear
+};
 
 struct RowCase {
     const char* name;
@@ -105,6 +114,7 @@ std::vector<RowCase> RowCases() {
     const String pairs = _T("ab\r\n\xD83D\xDE00y\r\nz");
     const String pairAtEnd = _T("x\xD83D\xDE00\r\ny");
     const String words = _T("one two\r\nthree four\r\nfive");
+    const String upperWords = _T("ONE TWO\r\nTHREE FOUR\r\nFIVE");
     const String wrapped =
         _T("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron ")
         _T("pi rho sigma tau upsilon phi chi psi omega");
@@ -144,6 +154,15 @@ std::vector<RowCase> RowCases() {
          0, 10, 0},
         {"cut inside a row", kMulti, words, 1, 6, 4, Action::Cut, 0, 4, 0},
         {"clear over two rows", kMulti, words, 1, 6, 8, Action::Clear, 0, 8, 1},
+        // Typing in a control that converts case, whose inserted text is read back.
+        {"typing in an uppercase control", kMulti | ES_UPPERCASE, upperWords, 1, 2, 0,
+         Action::TypeX, 0, 0, 0},
+        {"typing over a selection in an uppercase control", kMulti | ES_UPPERCASE, upperWords, 1, 2,
+         3, Action::TypeX, 0, 3, 0},
+        {"typing a line break in an uppercase control", kMulti | ES_UPPERCASE, upperWords, 1, 2, 0,
+         Action::TypeLineBreak, 0, 0, 1},
+        {"typing in an uppercase single-line control", kSingle | ES_UPPERCASE, _T("ONE TWO"), 0, 3,
+         0, Action::TypeX, 0, 0, 1},
         // Word-wise deletions.
         {"ctrl backspace inside a row", kMulti, words, 1, 10, 0, Action::CtrlBackspace, -4, 0, 1},
         {"ctrl backspace of a row's first word", kMulti, words, 1, 6, 0, Action::CtrlBackspace, -6,
@@ -183,6 +202,9 @@ public:
             case Action::TypeX:
                 Char(_T('x'));
                 break;
+            case Action::TypeLineBreak:
+                Char(_T('\r'));
+                break;
             case Action::Cut:
                 Send(WM_CUT);
                 break;
@@ -206,8 +228,12 @@ TEST_P(RowReadTest, RecordsTheStepReadingOnlyWhatItNeeds) {
                    static_cast<size_t>(c.removeTo - c.removeFrom));
     int nCaretAfter = nStart + c.removeFrom;
     if (c.action == Action::TypeX) {
-        expected.insert(static_cast<size_t>(nCaretAfter), 1, _T('x'));
+        expected.insert(static_cast<size_t>(nCaretAfter), 1,
+                        (c.style & ES_UPPERCASE) != 0 ? _T('X') : _T('x'));
         ++nCaretAfter;
+    } else if (c.action == Action::TypeLineBreak) {
+        expected.insert(static_cast<size_t>(nCaretAfter), _T("\r\n"));
+        nCaretAfter += 2;
     }
     s_nWholeReads = 0;
     Take(c.action);
