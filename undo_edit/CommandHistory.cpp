@@ -126,6 +126,7 @@ TCommand* CCommandHistoryT<TCommand>::RecordPending(TCommand* pCommand) {
     if (m_nPending++ == 0) {
         m_redoAside.swap(m_redoStack);  // both are empty or the aside one is: no allocation
         m_nAsideGeneration = m_nGeneration;
+        m_nAsideDropped = 0;
     } else {
         ClearStack(m_redoStack);
     }
@@ -143,11 +144,14 @@ void CCommandHistoryT<TCommand>::EndPending(TCommand* pCommand, bool bKeep) noex
             m_undoStack.erase(std::next(it).base());
             DeleteCommand(pCommand);
             ++m_nGeneration;
+            if (m_nPending > 0) m_nAsideDropped += 2;
         }
     }
     if (m_nPending == 0 || --m_nPending > 0) return;
-    // The redo stack comes back only when nothing but this change touched the history.
-    if (!bKeep && m_nGeneration == m_nAsideGeneration + 2 && m_redoStack.empty())
+    // The redo stack comes back only when nothing but this change, and changes opened inside it
+    // that were dropped too (a message passed on that changed nothing either), touched the
+    // history.
+    if (!bKeep && m_nGeneration == m_nAsideGeneration + m_nAsideDropped && m_redoStack.empty())
         m_redoStack.swap(m_redoAside);
     ClearStack(m_redoAside);
     if (bKeep) EnforceLimits();

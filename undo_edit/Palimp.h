@@ -142,6 +142,9 @@ private:
     CStack m_redoAside;                    // the redo stack while a pending change is open
     int m_nPending = 0;                    // open pending changes
     unsigned long m_nAsideGeneration = 0;  // the generation when the redo stack was set aside
+    // Generations since then that pending changes made and took back (two each: recorded and
+    // dropped), which leave the history as it was.
+    unsigned long m_nAsideDropped = 0;
     unsigned long m_nGeneration = 0;
     bool m_bRunning = false;  // one of the history's commands is running
     bool m_bRefusedWhileRunning = false;

@@ -184,6 +184,11 @@ std::vector<RoadCase> RoadCases() {
         {"cut read-only copies only", 0, false, _T("abcd"), 1, 3, MessageRoad(WM_CUT), _T("abcd"),
          0, true},
         {"clear", 0, false, _T("abcd"), 0, 4, MessageRoad(WM_CLEAR), _T("")},
+        // The key-down passes the cut on as WM_CUT, and neither deletes: both are refused.
+        {"shift delete over a selection read-only", 0, false, _T("abcd"), 1, 3,
+         KeyRoadOf(KeyChord{{VK_SHIFT}, VK_DELETE}, KeyRoad::Sent), _T("abcd"), 0, true},
+        {"shift delete over a selection password", ES_PASSWORD, false, _T("abcd"), 1, 3,
+         KeyRoadOf(KeyChord{{VK_SHIFT}, VK_DELETE}, KeyRoad::Sent), _T("abcd")},
         {"paste", 0, false, _T("abc"), 1, 1, PasteRoad(_T("XY")), _T("aXYbc")},
         {"paste over selection", 0, false, _T("abc"), 0, 3, PasteRoad(_T("Z")), _T("Z")},
         {"paste single line cut at LF", 0, false, _T("ab"), 2, 2, PasteRoad(_T("cd\r\nef")),
