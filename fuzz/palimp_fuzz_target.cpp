@@ -400,6 +400,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (styleBits & 0x10) style |= ES_PASSWORD;
     if (styleBits & 0x20) style |= ES_READONLY;
     if (styleBits & 0x40) style |= ES_WANTRETURN;
+    // A multi-line control without ES_AUTOHSCROLL wraps its lines into rows at its width.
+    if ((styleBits & 0x81) == 0x81) style &= ~static_cast<DWORD>(ES_AUTOHSCROLL);
     try {
         Session session(style);
         session.Run(in);
