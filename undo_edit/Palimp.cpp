@@ -600,7 +600,9 @@ bool CPalimp::ReadRow(int nFirst, int nLast, CTextPiece& piece) {
     if (nRowStart < 0 || nRowStart > nFirst) return false;
     const LRESULT nRowLength = DefWindowProc(EM_LINELENGTH, static_cast<WPARAM>(nRowStart), 0);
     // EM_GETLINE's buffer gives its size in a WORD.
-    if (nRowLength <= 0 || nRowLength > 0xFFFF || nRowStart + nRowLength < nLast) return false;
+    if (nRowLength <= 0 || nRowLength > 0xFFFF ||
+        static_cast<LONGLONG>(nRowStart) + nRowLength < nLast)
+        return false;
     CString row;
     LPWSTR pBuffer = row.GetBuffer(static_cast<int>(nRowLength));
     const WORD wSize = static_cast<WORD>(nRowLength);
@@ -611,7 +613,7 @@ bool CPalimp::ReadRow(int nFirst, int nLast, CTextPiece& piece) {
     if (nCopied > nRowLength) nCopied = nRowLength;
     row.ReleaseBuffer(static_cast<int>(nCopied));
     // Only what the row gave is known text.
-    if (nRowStart + nCopied < nLast) return false;
+    if (static_cast<LONGLONG>(nRowStart) + nCopied < nLast) return false;
     piece.text = std::move(row);
     piece.nStart = static_cast<int>(nRowStart);
     return true;

@@ -320,7 +320,8 @@ private:
         int nStart = 0;
         // Whether the units from nFrom up to nTo (excluded) were read.
         bool Holds(int nFrom, int nTo) const noexcept {
-            return nFrom >= nStart && nTo <= nStart + text.GetLength();
+            return nFrom >= nStart &&
+                   static_cast<LONGLONG>(nTo) <= static_cast<LONGLONG>(nStart) + text.GetLength();
         }
         WCHAR At(int nPos) const { return text[nPos - nStart]; }
     };
