@@ -189,6 +189,12 @@ std::vector<RoadCase> RoadCases() {
          KeyRoadOf(KeyChord{{VK_SHIFT}, VK_DELETE}, KeyRoad::Sent), _T("abcd"), 0, true},
         {"shift delete over a selection password", ES_PASSWORD, false, _T("abcd"), 1, 3,
          KeyRoadOf(KeyChord{{VK_SHIFT}, VK_DELETE}, KeyRoad::Sent), _T("abcd")},
+        {"shift insert over a selection read-only", 0, false, _T("abcd"), 1, 3,
+         [](RoadFixture& f) {
+             f.SetClipboard(_T("PQ"));
+             KeyRoadOf(KeyChord{{VK_SHIFT}, VK_INSERT}, KeyRoad::Sent)(f);
+         },
+         _T("abcd"), 0, true},
         {"paste", 0, false, _T("abc"), 1, 1, PasteRoad(_T("XY")), _T("aXYbc")},
         {"paste over selection", 0, false, _T("abc"), 0, 3, PasteRoad(_T("Z")), _T("Z")},
         {"paste single line cut at LF", 0, false, _T("ab"), 2, 2, PasteRoad(_T("cd\r\nef")),
