@@ -425,6 +425,8 @@ private:
     // unit the piece does not hold.
     static int PreviousWordStart(const CTextPiece& piece, int nPos, int nLength);
     static int NextWordStart(const CTextPiece& piece, int nPos, int nLength);
+    using WordSearch = int (*)(const CTextPiece& piece, int nPos, int nLength);
+    int SearchWord(WordSearch pSearch, int nUnit, int nPos, int nLength);
     static int GetCharClass(WCHAR ch);
     static bool IsSpaceChar(WCHAR ch);
     static bool IsPunctChar(WCHAR ch);

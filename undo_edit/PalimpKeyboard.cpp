@@ -196,18 +196,23 @@ int CPalimp::NextWordStart(const CTextPiece& piece, int nPos, int nLength) {
     return i;
 }
 
+// Runs a word search over the row of the unit at nUnit, and over the whole text only when the
+// search needs a unit outside that row.
+int CPalimp::SearchWord(WordSearch pSearch, int nUnit, int nPos, int nLength) {
+    CTextPiece piece;
+    int i = ReadRow(nUnit, nUnit + 1, piece) ? pSearch(piece, nPos, nLength) : -1;
+    if (i >= 0) return i;
+    ReadWholeText(piece);
+    i = pSearch(piece, nPos, piece.text.GetLength());
+    return i < 0 ? 0 : i;
+}
+
 // Selects from the start of the word before nPos to nAnchor. The search reads the row of the unit
 // before nPos, and the whole text only when the word reaches past that row's start.
 void CPalimp::SelectToPreviousWordStart(int nPos, int nAnchor) {
     const int nLength = TextLength();
     const int nUnit = (nPos > nLength ? nLength : nPos) - 1;
-    CTextPiece piece;
-    int i = ReadRow(nUnit, nUnit + 1, piece) ? PreviousWordStart(piece, nPos, nLength) : -1;
-    if (i < 0) {
-        ReadWholeText(piece);
-        i = PreviousWordStart(piece, nPos, piece.text.GetLength());
-        if (i < 0) i = 0;
-    }
+    const int i = SearchWord(&CPalimp::PreviousWordStart, nUnit, nPos, nLength);
     SendMessage(EM_SETSEL, static_cast<WPARAM>(i), static_cast<LPARAM>(nAnchor));
 }
 
@@ -215,13 +220,6 @@ void CPalimp::SelectToPreviousWordStart(int nPos, int nAnchor) {
 // of the unit at nPos, and the whole text only when the run or its white space reaches that row's
 // end.
 void CPalimp::SelectToNextWordStart(int nPos, int nAnchor) {
-    const int nLength = TextLength();
-    CTextPiece piece;
-    int i = ReadRow(nPos, nPos + 1, piece) ? NextWordStart(piece, nPos, nLength) : -1;
-    if (i < 0) {
-        ReadWholeText(piece);
-        i = NextWordStart(piece, nPos, piece.text.GetLength());
-        if (i < 0) i = 0;
-    }
+    const int i = SearchWord(&CPalimp::NextWordStart, nPos, nPos, TextLength());
     SendMessage(EM_SETSEL, static_cast<WPARAM>(nAnchor), static_cast<LPARAM>(i));
 }
