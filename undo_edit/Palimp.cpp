@@ -39,15 +39,18 @@ private:
     HGLOBAL m_hMem;
 };
 
-// Converts text in place as an ES_UPPERCASE or ES_LOWERCASE control converts what it takes in.
+// Converts units in place as an ES_UPPERCASE or ES_LOWERCASE control converts what it takes in.
+void ConvertToCaseStyle(LPWSTR pUnits, int nLength, DWORD dwStyle) {
+    if ((dwStyle & ES_UPPERCASE) != 0)
+        ::CharUpperBuffW(pUnits, static_cast<DWORD>(nLength));
+    else if ((dwStyle & ES_LOWERCASE) != 0)
+        ::CharLowerBuffW(pUnits, static_cast<DWORD>(nLength));
+}
+
 void ConvertToCaseStyle(CString& text, DWORD dwStyle) {
     const int nLength = text.GetLength();
     if ((dwStyle & (ES_UPPERCASE | ES_LOWERCASE)) == 0 || nLength == 0) return;
-    LPWSTR pBuffer = text.GetBuffer(nLength);
-    if ((dwStyle & ES_UPPERCASE) != 0)
-        ::CharUpperBuffW(pBuffer, static_cast<DWORD>(nLength));
-    else
-        ::CharLowerBuffW(pBuffer, static_cast<DWORD>(nLength));
+    ConvertToCaseStyle(text.GetBuffer(nLength), nLength, dwStyle);
     text.ReleaseBuffer(nLength);
 }
 
@@ -648,10 +651,7 @@ CString CPalimp::TypedText(WCHAR ch, const CChange& change, DWORD dwStyle) {
     if (RoomLeft(change) < (bLineBreak ? 2 : 1)) return CString();
     if (bLineBreak) return CString(_T("\r\n"));
     WCHAR unit = ch;
-    if ((dwStyle & ES_UPPERCASE) != 0)
-        ::CharUpperBuffW(&unit, 1);
-    else if ((dwStyle & ES_LOWERCASE) != 0)
-        ::CharLowerBuffW(&unit, 1);
+    ConvertToCaseStyle(&unit, 1, dwStyle);
     return CString(unit);
 }
 

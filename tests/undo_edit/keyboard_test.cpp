@@ -187,10 +187,7 @@ class OtherEditTest : public PalimpTest {
 public:
     void CreateControl(DWORD style, const std::basic_string<WCHAR>& text) {
         Create(style, text);
-        m_palimp.UnsubclassWindow();
-        s_pfnEditProc = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtrW(m_hEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&InKeyDownProc)));
-        ASSERT_TRUE(m_palimp.SubclassWindow(m_hEdit));
+        PutBelowPalimp(&InKeyDownProc, s_pfnEditProc);
     }
 
 private:

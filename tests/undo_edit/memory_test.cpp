@@ -56,10 +56,7 @@ class ExhaustionTest : public PalimpTest {
 public:
     void CreateControl(DWORD style, const std::basic_string<WCHAR>& text) {
         Create(style, text);
-        m_palimp.UnsubclassWindow();
-        s_pfnEditProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
-            m_hEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PausingEditProc)));
-        ASSERT_TRUE(m_palimp.SubclassWindow(m_hEdit));
+        PutBelowPalimp(&PausingEditProc, s_pfnEditProc);
         m_palimp.m_bLiveAllocator = true;
         failing_allocator::SetLive(false);
     }

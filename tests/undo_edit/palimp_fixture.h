@@ -121,6 +121,16 @@ public:
         return m_hEdit;
     }
 
+    // Puts pfnBelow between the control and the EDIT window's own procedure, which is returned in
+    // pfnEdit for pfnBelow to pass messages on to (as a procedure subclassed before the control
+    // would).
+    void PutBelowPalimp(WNDPROC pfnBelow, WNDPROC& pfnEdit) {
+        m_palimp.UnsubclassWindow();
+        pfnEdit = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(m_hEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnBelow)));
+        ASSERT_TRUE(m_palimp.SubclassWindow(m_hEdit));
+    }
+
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
         return ::SendMessageW(m_hEdit, message, wParam, lParam);
     }

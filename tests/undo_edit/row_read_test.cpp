@@ -30,10 +30,7 @@ class RowReadFixture : public PalimpTest {
 public:
     void CreateCounted(DWORD style, const String& text) {
         Create(style, text);
-        m_palimp.UnsubclassWindow();
-        s_pfnEditProc = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtrW(m_hEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BelowProc)));
-        ASSERT_TRUE(m_palimp.SubclassWindow(m_hEdit));
+        PutBelowPalimp(&BelowProc, s_pfnEditProc);
         s_nWholeReads = 0;
         s_oddity = Oddity::None;
     }
